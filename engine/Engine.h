@@ -1,0 +1,55 @@
+#pragma once
+// Everything game code needs from the engine.
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/ClassBuilder.h"
+#include "engine/reflect/Event.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Render.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+// The platform's object functions, for game code.
+inline void Destroy(GameObject& obj, double delay = 0) {
+    if (auto* w = obj.world()) w->Destroy(obj, delay);
+}
+inline void Destroy(GameObject* obj, double delay = 0) {
+    if (obj) Destroy(*obj, delay);
+}
+inline void Destroy(Component& c) {
+    if (auto* w = c.gameObject().world()) w->Destroy(c);
+}
+inline void DontDestroyOnLoad(GameObject& obj) {
+    if (auto* w = obj.world()) w->DontDestroyOnLoad(obj);
+}
+inline GameObject& Instantiate(const GameObject& original) {
+    return World::Current()->Instantiate(original);
+}
+inline GameObject& Instantiate(const GameObject& original, Vec3 pos, Quat rot) {
+    return World::Current()->Instantiate(original, pos, rot);
+}
+template <class T>
+T* FindObjectOfType() {
+    return World::Current()->FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return World::Current()->FindObjectsOfType<T>();
+}
+
+}  // namespace engine

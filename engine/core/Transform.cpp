@@ -1,0 +1,107 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+    localRotation = parent_ ? Quat::Inverse(parent_->rotation()) * world : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    Vec3 local = localRotation * Vec3::Scale(localScale, p) + localPosition;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec3 d = Quat::Inverse(localRotation) * (p - localPosition);
+    auto inv = [](float s) { return s != 0 ? 1.f / s : 0.f; };
+    return {d.x * inv(localScale.x), d.y * inv(localScale.y), d.z * inv(localScale.z)};
+}
+
+void Transform::Translate(Vec3 delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vec3 e, bool worldSpace) {
+    Quat q = Quat::Euler(e);
+    if (worldSpace) SetRotation(q * rotation());
+    else localRotation = localRotation * q;
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    Vec3 d = target - position();
+    if (d.sqrMagnitude() > 1e-12f) SetRotation(Quat::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == parent_ || p == this || (p && p->IsChildOf(*this))) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+    }
+    GameObject& go = gameObject();
+    if (go.world()) {
+        if (p && p->gameObject().scene() != go.scene()) {
+            // Adopted objects follow their new root's scene.
+            std::function<void(GameObject&)> mark = [&](GameObject& o) {
+                o.scene_ = p->gameObject().scene();
+                for (Transform* c : o.transform().children()) mark(c->gameObject());
+            };
+            mark(go);
+        }
+        go.world()->OnActiveChanged(go);
+    } else {
+        go.activeInHierarchy_ = go.activeSelf_ && (!p || p->gameObject().activeInHierarchy());
+    }
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* c : children_)
+        if (c->gameObject().name == head) {
+            if (slash == std::string_view::npos) return c;
+            if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+        }
+    return nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace engine

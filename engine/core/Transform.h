@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale relative to the parent; world values are derived on demand.
+class Transform : public Component {
+public:
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::one();
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Quat::Inverse(rotation()) * world; }
+
+    void Translate(Vec3 delta, bool worldSpace = false);
+    void Rotate(Vec3 eulerDeg, bool worldSpace = false);
+    void LookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    Transform* Find(std::string_view childName) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

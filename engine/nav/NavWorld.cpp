@@ -1,0 +1,6 @@
+#include "engine/nav/NavWorld.h"
+
+namespace engine {
+NavWorld::NavWorld() = default;
+NavWorld::~NavWorld() = default;
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/FieldTraits.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+namespace detail {
+SequenceHandle StartSequenceOn(Component* self, Sequence seq);
+}
+
+// Fills a class descriptor: fields in declaration order, and the methods that broadcasts,
+// event lists and delayed calls can reach by name.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class C, class M>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(std::string name, M C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<M>::Name();
+        f.size = sizeof(M);
+        M T::*m = member;
+        f.read = [m](void* obj, const FieldSource& s) {
+            FieldTraits<M>::Read(static_cast<T*>(obj)->*m, s);
+        };
+        f.copy = [m](void* dst, const void* src, CloneContext& ctx) {
+            FieldTraits<M>::Copy(static_cast<T*>(dst)->*m, static_cast<const T*>(src)->*m, ctx);
+        };
+        f.address = [m](const void* obj) -> const void* { return &(static_cast<const T*>(obj)->*m); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& method(std::string name, R (C::*fn)()) {
+        MethodInfo mi;
+        mi.name = std::move(name);
+        mi.arity = 0;
+        mi.returnsSequence = std::is_same_v<R, Sequence>;
+        mi.call = [fn](Component* self, const Value&) {
+            Invoke(static_cast<T*>(self), fn);
+            return true;
+        };
+        info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+
+    template <class C, class R, class P>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& method(std::string name, R (C::*fn)(P)) {
+        MethodInfo mi;
+        mi.name = std::move(name);
+        mi.arity = 1;
+        mi.returnsSequence = std::is_same_v<R, Sequence>;
+        mi.paramType = typeid(std::remove_cvref_t<P>).name();
+        mi.call = [fn](Component* self, const Value& arg) {
+            auto v = ValueAs<P>(arg);
+            if (!v) return false;
+            Invoke(static_cast<T*>(self), fn, *v);
+            return true;
+        };
+        info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+
+    ClassInfo& info() { return info_; }
+
+private:
+    template <class Fn, class... A>
+    static void Invoke(T* self, Fn fn, A&&... a) {
+        using R = decltype((self->*fn)(std::forward<A>(a)...));
+        if constexpr (std::is_same_v<R, Sequence>) {
+            detail::StartSequenceOn(self, (self->*fn)(std::forward<A>(a)...));
+        } else {
+            (self->*fn)(std::forward<A>(a)...);
+        }
+    }
+    ClassInfo& info_;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/reflect/FieldIO.h"
+#include "engine/reflect/Value.h"
+
+namespace engine {
+
+class Component;
+class Collider;
+struct Collision;
+
+// Hooks a class defines, detected when it is registered. Null when absent.
+struct Hooks {
+    using Plain = void (*)(Component*);
+    Plain Awake = nullptr, OnEnable = nullptr, Start = nullptr, Update = nullptr,
+          FixedUpdate = nullptr, LateUpdate = nullptr, OnGUI = nullptr, OnDisable = nullptr,
+          OnDestroy = nullptr, OnPreRender = nullptr, OnPostRender = nullptr,
+          OnMouseDown = nullptr, OnMouseUp = nullptr, OnMouseEnter = nullptr,
+          OnMouseExit = nullptr;
+    void (*OnTriggerEnter)(Component*, Collider&) = nullptr;
+    void (*OnTriggerStay)(Component*, Collider&) = nullptr;
+    void (*OnTriggerExit)(Component*, Collider&) = nullptr;
+    void (*OnCollisionEnter)(Component*, const Collision&) = nullptr;
+    void (*OnCollisionStay)(Component*, const Collision&) = nullptr;
+    void (*OnCollisionExit)(Component*, const Collision&) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    size_t size = 0;  // bytes of the member, to tell which field an address falls in
+    std::function<void(void* obj, const FieldSource& src)> read;
+    std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
+    std::function<const void*(const void* obj)> address;
+};
+
+struct MethodInfo {
+    std::string name;
+    int arity = 0;             // 0 or 1
+    bool returnsSequence = false;
+    std::string paramType;     // for messages
+    // Calls the method; false when the argument does not fit its parameter.
+    std::function<bool(Component* self, const Value& arg)> call;
+};
+
+class ClassInfo {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    bool isComponent = false;
+    bool isBehaviour = false;
+    Component* (*create)() = nullptr;
+    void* (*createRecord)() = nullptr;
+    Hooks hooks;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+    // The name of the field whose storage is at `address` inside `obj`, or empty.
+    std::string FieldAt(const void* obj, const void* address) const;
+};
+
+}  // namespace engine

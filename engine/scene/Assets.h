@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/scene/Asset.h"
+
+namespace engine {
+
+// The shared assets of a content folder, by kind and name.
+class AssetDatabase {
+public:
+    using Factory = std::function<std::unique_ptr<Asset>(const nlohmann::json&, AssetDatabase&)>;
+
+    AssetDatabase();
+    // A kind is a section of assets.json ("audio", "textures" ...).
+    void RegisterKind(std::string section, Factory f);
+    // Reads assets.json; throws SceneError with the entry's name on bad data.
+    void Load(const std::string& file);
+    void Add(std::string section, std::unique_ptr<Asset> a);
+
+    // An asset of a type castable to `type`, or null.
+    Object* Find(std::string_view name, const std::type_info& type) const;
+    template <class T>
+    T* Find(std::string_view name) const {
+        return static_cast<T*>(Find(name, typeid(T)));
+    }
+    std::vector<const Asset*> All() const;
+    size_t size() const { return all_.size(); }
+
+private:
+    std::map<std::string, Factory, std::less<>> kinds_;
+    std::vector<std::unique_ptr<Asset>> all_;
+    std::multimap<std::string, Asset*, std::less<>> byName_;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/sequence/Scheduler.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/ClassInfo.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+namespace {
+Scheduler* g_running = nullptr;  // the scheduler whose sequence is running right now
+
+struct TimerLater {
+    template <class T>
+    bool operator()(const T& a, const T& b) const {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
+
+// Game time is summed from frame lengths; allow for the rounding of that sum.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    for (auto& r : recs_)
+        if (r.inUse && r.h) r.h.destroy();
+}
+
+Scheduler* Scheduler::Current() {
+    if (g_running) return g_running;
+    World* w = World::Current();
+    return w ? &w->scheduler() : nullptr;
+}
+
+std::string_view Scheduler::Intern(std::string_view s) {
+    if (s.empty()) return {};
+    static std::set<std::string, std::less<>> pool;
+    auto it = pool.find(s);
+    if (it == pool.end()) it = pool.emplace(s).first;
+    return *it;
+}
+
+uint32_t Scheduler::Alloc() {
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(recs_.size());
+        recs_.emplace_back();
+    }
+    Rec& r = recs_[slot];
+    r.inUse = true;
+    r.stopped = false;
+    r.running = false;
+    ++live_;
+    return slot;
+}
+
+void Scheduler::Link(uint32_t slot, Behaviour& owner) {
+    Rec& r = recs_[slot];
+    r.owner = &owner;
+    auto& head = owner.seqHead_;
+    r.prevOwned = UINT32_MAX;
+    r.nextOwned = head;
+    if (head != UINT32_MAX) recs_[head].prevOwned = slot;
+    head = slot;
+}
+
+void Scheduler::Unlink(uint32_t slot) {
+    Rec& r = recs_[slot];
+    if (!r.owner) return;
+    if (r.prevOwned != UINT32_MAX) recs_[r.prevOwned].nextOwned = r.nextOwned;
+    else r.owner->seqHead_ = r.nextOwned;
+    if (r.nextOwned != UINT32_MAX) recs_[r.nextOwned].prevOwned = r.prevOwned;
+    r.owner = nullptr;
+    r.prevOwned = r.nextOwned = UINT32_MAX;
+}
+
+SequenceHandle Scheduler::Start(Behaviour& owner, Sequence seq, std::string_view name) {
+    Sequence::Handle h = seq.release();
+    if (!h) return {};
+    uint32_t slot = Alloc();
+    Rec& r = recs_[slot];
+    r.h = h;
+    r.name = Intern(name);
+    h.promise().scheduler = this;
+    h.promise().slot = slot;
+    Link(slot, owner);
+    SequenceHandle handle{slot, r.gen};
+    Resume(slot);  // runs at once up to its first wait
+    return handle;
+}
+
+void Scheduler::Resume(uint32_t slot) {
+    Rec* r = &recs_[slot];
+    Sequence::Handle h = r->h;
+    r->running = true;
+    Scheduler* prev = g_running;
+    g_running = this;
+    h.resume();
+    g_running = prev;
+    r = &recs_[slot];  // the record table may have grown
+    r->running = false;
+    if (h.promise().error) {
+        auto e = std::exchange(h.promise().error, nullptr);
+        World* w = World::Current();
+        Component* owner = r->owner;
+        if (w) w->ReportError(e, owner, "a sequence");
+        Finish(slot);
+        return;
+    }
+    if (h.done() || r->stopped) Finish(slot);
+}
+
+void Scheduler::Finish(uint32_t slot) {
+    Rec& r = recs_[slot];
+    if (!r.inUse) return;
+    if (r.running) {  // stopped from inside its own step: ends when the step returns
+        r.stopped = true;
+        return;
+    }
+    Sequence::Handle h = r.h;
+    r.h = {};
+    Unlink(slot);
+    auto waiters = std::move(r.waiters);
+    r.waiters.clear();
+    r.inUse = false;
+    ++r.gen;
+    if (r.gen == 0) r.gen = 1;
+    free_.push_back(slot);
+    --live_;
+    if (h) h.destroy();
+    for (auto& w : waiters) ready_.push_back({w.slot, w.gen});
+}
+
+void Scheduler::Stop(SequenceHandle h) {
+    if (Valid(h.slot, h.gen)) Finish(h.slot);
+}
+
+void Scheduler::StopAll(Behaviour& owner) {
+    uint32_t s = owner.seqHead_;
+    while (s != UINT32_MAX) {
+        uint32_t next = recs_[s].nextOwned;
+        Finish(s);
+        s = next;
+    }
+}
+
+void Scheduler::StopNamed(Behaviour& owner, std::string_view name) {
+    uint32_t s = owner.seqHead_;
+    while (s != UINT32_MAX) {
+        uint32_t next = recs_[s].nextOwned;
+        if (recs_[s].name == name && !name.empty()) Finish(s);
+        s = next;
+    }
+}
+
+bool Scheduler::Running(SequenceHandle h) const { return h.gen && Valid(h.slot, h.gen); }
+
+size_t Scheduler::CountFor(const Behaviour& owner) const {
+    size_t n = 0;
+    for (uint32_t s = owner.seqHead_; s != UINT32_MAX; s = recs_[s].nextOwned)
+        if (!recs_[s].stopped) ++n;
+    return n;
+}
+
+void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
+                             std::function<bool()> pred, SequenceHandle target) {
+    Rec& r = recs_[slot];
+    if (r.stopped) return;  // stopped itself: never resumes
+    uint32_t gen = r.gen;
+    switch (kind) {
+        case detail::WaitKind::Time:
+            stagedTimers_.push_back({now_ + seconds, order_++, slot, gen});
+            break;
+        case detail::WaitKind::NextFrame:
+            stagedNext_.push_back({slot, gen});
+            break;
+        case detail::WaitKind::EndOfFrame:
+            endOfFrame_.push_back({slot, gen});
+            break;
+        case detail::WaitKind::FixedStep:
+            fixedStep_.push_back({slot, gen});
+            break;
+        case detail::WaitKind::Until:
+            stagedPolls_.push_back({slot, gen, std::move(pred)});
+            break;
+        case detail::WaitKind::Handle:
+            if (Valid(target.slot, target.gen)) recs_[target.slot].waiters.push_back({slot, gen});
+            else ready_.push_back({slot, gen});
+            break;
+    }
+}
+
+void Scheduler::EndFrame() {
+    for (auto& t : stagedTimers_) {
+        heap_.push_back(t);
+        std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
+    }
+    stagedTimers_.clear();
+    for (auto& p : stagedNext_) nextFrame_.push_back(p);
+    stagedNext_.clear();
+    for (auto& p : stagedPolls_) polls_.push_back(std::move(p));
+    stagedPolls_.clear();
+}
+
+void Scheduler::ResumeDue(double now, int64_t /*frame*/) {
+    now_ = now;
+    // Next-frame waits, in the order they were made.
+    if (!nextFrame_.empty()) {
+        auto batch = std::move(nextFrame_);
+        nextFrame_.clear();
+        for (auto& p : batch)
+            if (Valid(p.slot, p.gen)) Resume(p.slot);
+    }
+    // Expired timers, earliest first.
+    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(heap_.begin(), heap_.end(), TimerLater{});
+        Timer t = heap_.back();
+        heap_.pop_back();
+        if (Valid(t.slot, t.gen)) Resume(t.slot);
+    }
+    // Predicates (Until, scene loads).
+    if (!polls_.empty()) {
+        auto batch = std::move(polls_);
+        polls_.clear();
+        for (auto& p : batch) {
+            if (!Valid(p.slot, p.gen)) continue;
+            bool due = false;
+            try {
+                due = p.pred();
+            } catch (...) {
+                World* w = World::Current();
+                if (w) w->ReportError(std::current_exception(), recs_[p.slot].owner, "a wait condition");
+                Finish(p.slot);
+                continue;
+            }
+            if (due) Resume(p.slot);
+            else polls_.push_back(std::move(p));
+        }
+    }
+    // Sequences whose awaited sequence ended.
+    while (!ready_.empty()) {
+        auto batch = std::move(ready_);
+        ready_.clear();
+        for (auto& p : batch)
+            if (Valid(p.slot, p.gen)) Resume(p.slot);
+    }
+}
+
+void Scheduler::ResumeFixedStep() {
+    if (fixedStep_.empty()) return;
+    auto batch = std::move(fixedStep_);
+    fixedStep_.clear();
+    for (auto& p : batch)
+        if (Valid(p.slot, p.gen)) Resume(p.slot);
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    if (endOfFrame_.empty()) return;
+    auto batch = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& p : batch)
+        if (Valid(p.slot, p.gen)) Resume(p.slot);
+}
+
+// Delayed calls.
+
+void Scheduler::Invoke(Component& target, std::string method, double delay, double repeat) {
+    invokes_.push_back({now_ + std::max(0.0, delay), order_++, &target, target.slot(),
+                        target.generation(), std::move(method), repeat});
+    std::push_heap(invokes_.begin(), invokes_.end(), TimerLater{});
+}
+
+void Scheduler::CancelInvoke(const Component& target, std::string_view method) {
+    for (auto& i : invokes_)
+        if (i.target == &target && i.tgen == target.generation() &&
+            (method.empty() || i.method == method))
+            i.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Component& target, std::string_view method) const {
+    for (auto& i : invokes_)
+        if (!i.cancelled && i.target == &target && i.tgen == target.generation() &&
+            (method.empty() || i.method == method))
+            return true;
+    return false;
+}
+
+void Scheduler::RunDueInvokes(double now) {
+    now_ = now;
+    std::vector<InvokeRec> due;
+    while (!invokes_.empty() && invokes_.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), TimerLater{});
+        due.push_back(std::move(invokes_.back()));
+        invokes_.pop_back();
+    }
+    for (auto& i : due) {
+        if (i.cancelled || !Object::Alive(i.tslot, i.tgen)) continue;
+        Component* c = i.target;
+        const ClassInfo* ci = c->classInfo();
+        const MethodInfo* m = ci ? ci->FindMethod(i.method) : nullptr;
+        if (!m) {
+            Log::Error("Trying to Invoke method: " + c->typeName() + "." + i.method +
+                       " couldn't be called.");
+            continue;
+        }
+        if (World* w = World::Current()) w->Guard(c, "Invoke", [&] { m->call(c, Value{}); });
+        if (i.repeat > 0 && Object::Alive(i.tslot, i.tgen)) {
+            i.due += i.repeat;
+            invokes_.push_back(std::move(i));
+            std::push_heap(invokes_.begin(), invokes_.end(), TimerLater{});
+        }
+    }
+}
+
+// The awaitables' entry points.
+
+namespace detail {
+void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()> pred,
+                  SequenceHandle target) {
+    auto& p = h.promise();
+    p.scheduler->RegisterWait(p.slot, kind, seconds, std::move(pred), target);
+}
+bool HandleFinished(SequenceHandle h) {
+    Scheduler* s = Scheduler::Current();
+    return !s || !s->Running(h);
+}
+bool OperationDone(const AsyncOperation& op) { return op.isDone; }
+}  // namespace detail
+
+bool SequenceHandle::running() const {
+    Scheduler* s = Scheduler::Current();
+    return s && s->Running(*this);
+}
+
+WaitOperation operator co_await(const std::shared_ptr<AsyncOperation>& op) { return {op}; }
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/Value.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+
+// Runs timed sequences and delayed calls. Waiting sequences sit in a timer heap or in per-kind
+// lists, so a sequence that is not due costs nothing per frame.
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Starts `seq` for `owner` and runs it up to its first wait. `name` may be empty.
+    SequenceHandle Start(Behaviour& owner, Sequence seq, std::string_view name = {});
+    void Stop(SequenceHandle h);
+    void StopAll(Behaviour& owner);
+    void StopNamed(Behaviour& owner, std::string_view name);
+    bool Running(SequenceHandle h) const;
+    size_t CountFor(const Behaviour& owner) const;
+    size_t ActiveCount() const { return live_; }
+
+    // Frame phases, called by the world in frame order.
+    void ResumeDue(double now, int64_t frame);   // timers, next-frame, until, finished handles
+    void ResumeFixedStep();
+    void ResumeEndOfFrame();
+    // Waits registered during a frame become eligible from the next frame on.
+    void EndFrame();
+
+    // Delayed calls by method name.
+    void Invoke(Component& target, std::string method, double delay, double repeat = -1);
+    void CancelInvoke(const Component& target, std::string_view method = {});
+    bool IsInvoking(const Component& target, std::string_view method = {}) const;
+    void RunDueInvokes(double now);
+
+    // Used by awaitables.
+    void RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
+                      std::function<bool()> pred, SequenceHandle target);
+    bool Finished(SequenceHandle h) const { return !Running(h); }
+
+    double now() const { return now_; }
+    void SetNow(double t) { now_ = t; }
+
+    static Scheduler* Current();
+
+private:
+    struct Rec {
+        Sequence::Handle h{};
+        Behaviour* owner = nullptr;
+        uint32_t gen = 1;
+        bool inUse = false;
+        bool running = false;  // inside resume right now
+        bool stopped = false;
+        std::string_view name;  // interned
+        uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;
+        std::vector<SequenceHandle> waiters;
+    };
+    struct Timer {
+        double due;
+        uint64_t order;
+        uint32_t slot, gen;
+    };
+    struct Poll {
+        uint32_t slot, gen;
+        std::function<bool()> pred;
+    };
+    struct Pending {
+        uint32_t slot, gen;
+    };
+    struct InvokeRec {
+        double due;
+        uint64_t order;
+        Component* target;
+        uint32_t tslot, tgen;
+        std::string method;
+        double repeat;
+        bool cancelled = false;
+    };
+
+    uint32_t Alloc();
+    void Resume(uint32_t slot);           // one step; handles completion
+    void Finish(uint32_t slot);           // frees the record and wakes waiters
+    void Link(uint32_t slot, Behaviour& owner);
+    void Unlink(uint32_t slot);
+    bool Valid(uint32_t slot, uint32_t gen) const {
+        return slot < recs_.size() && recs_[slot].inUse && recs_[slot].gen == gen;
+    }
+    static std::string_view Intern(std::string_view s);
+
+    std::vector<Rec> recs_;
+    std::vector<uint32_t> free_;
+    std::vector<Timer> heap_, stagedTimers_;
+    std::vector<Pending> nextFrame_, stagedNext_, endOfFrame_, fixedStep_, ready_;
+    std::vector<Poll> polls_, stagedPolls_;
+    std::vector<InvokeRec> invokes_;
+    uint64_t order_ = 0;
+    size_t live_ = 0;
+    double now_ = 0;
+    bool inEndOfFrame_ = false;
+};
+
+}  // namespace engine
