@@ -178,7 +178,9 @@ void Application::RunOverlay(const std::vector<InputEvent>& events) {
         ++g.passesThisFrame;
         world_->RunOnGUI();
     };
-    pass({EventType::Layout});
+    GuiEvent layout;
+    layout.type = EventType::Layout;
+    pass(layout);
     for (auto& e : events) {
         GuiEvent ev;
         // The overlay's origin is the top left corner.
@@ -197,7 +199,9 @@ void Application::RunOverlay(const std::vector<InputEvent>& events) {
         }
         pass(ev);
     }
-    pass({EventType::Repaint});
+    GuiEvent repaint;
+    repaint.type = EventType::Repaint;
+    pass(repaint);
     // Lower depth is drawn last (in front); draws of equal depth keep their order.
     std::stable_sort(g.building.begin(), g.building.end(),
                      [](const GuiDraw& a, const GuiDraw& b) { return a.depth > b.depth; });
@@ -221,7 +225,7 @@ void Application::Tick() {
     t.time += t.deltaTime;
     t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8 + t.deltaTime * 0.2;
     ++t.frameCount;
-    sched.SetNow(t.time);
+    sched.SetNow(t.time, t.frameCount);
 
     // 2. Input, then taps on colliders.
     auto events = input_->BeginFrame(static_cast<float>(t.unscaledDeltaTime));

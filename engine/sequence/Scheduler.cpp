@@ -138,7 +138,7 @@ void Scheduler::Finish(uint32_t slot) {
     free_.push_back(slot);
     --live_;
     if (h) h.destroy();
-    for (auto& w : waiters) ready_.push_back({w.slot, w.gen});
+    for (auto& w : waiters) ready_.push_back({w.slot, w.gen, frame_});
 }
 
 void Scheduler::Stop(SequenceHandle h) {
@@ -179,41 +179,45 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
     uint32_t gen = r.gen;
     switch (kind) {
         case detail::WaitKind::Time:
-            stagedTimers_.push_back({now_ + seconds, order_++, slot, gen});
+            stagedTimers_.push_back({now_ + seconds, order_++, slot, gen, frame_});
             break;
         case detail::WaitKind::NextFrame:
-            stagedNext_.push_back({slot, gen});
+            stagedNext_.push_back({slot, gen, frame_});
             break;
         case detail::WaitKind::EndOfFrame:
-            endOfFrame_.push_back({slot, gen});
+            endOfFrame_.push_back({slot, gen, frame_});
             break;
         case detail::WaitKind::FixedStep:
-            fixedStep_.push_back({slot, gen});
+            fixedStep_.push_back({slot, gen, frame_});
             break;
         case detail::WaitKind::Until:
-            stagedPolls_.push_back({slot, gen, std::move(pred)});
+            stagedPolls_.push_back({slot, gen, std::move(pred), frame_});
             break;
         case detail::WaitKind::Handle:
             if (Valid(target.slot, target.gen)) recs_[target.slot].waiters.push_back({slot, gen});
-            else ready_.push_back({slot, gen});
+            else ready_.push_back({slot, gen, frame_});
             break;
     }
 }
 
-void Scheduler::EndFrame() {
-    for (auto& t : stagedTimers_) {
+void Scheduler::ResumeDue(double now, int64_t frame) {
+    now_ = now;
+    frame_ = frame;
+    // Waits made before this frame join the eligible sets; this frame's own wait one more.
+    auto admit = [frame](auto& staged, auto&& push) {
+        size_t keep = 0;
+        for (size_t i = 0; i < staged.size(); ++i) {
+            if (staged[i].frame < frame) push(std::move(staged[i]));
+            else staged[keep++] = std::move(staged[i]);
+        }
+        staged.resize(keep);
+    };
+    admit(stagedTimers_, [&](Timer&& t) {
         heap_.push_back(t);
         std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
-    }
-    stagedTimers_.clear();
-    for (auto& p : stagedNext_) nextFrame_.push_back(p);
-    stagedNext_.clear();
-    for (auto& p : stagedPolls_) polls_.push_back(std::move(p));
-    stagedPolls_.clear();
-}
-
-void Scheduler::ResumeDue(double now, int64_t /*frame*/) {
-    now_ = now;
+    });
+    admit(stagedNext_, [&](Pending&& p) { nextFrame_.push_back(p); });
+    admit(stagedPolls_, [&](Poll&& p) { polls_.push_back(std::move(p)); });
     // Next-frame waits, in the order they were made.
     if (!nextFrame_.empty()) {
         auto batch = std::move(nextFrame_);

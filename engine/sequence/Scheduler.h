@@ -36,8 +36,8 @@ public:
     void ResumeDue(double now, int64_t frame);   // timers, next-frame, until, finished handles
     void ResumeFixedStep();
     void ResumeEndOfFrame();
-    // Waits registered during a frame become eligible from the next frame on.
-    void EndFrame();
+    // Kept for the frame loop's symmetry; waits carry their own frame stamp.
+    void EndFrame() {}
 
     // Delayed calls by method name.
     void Invoke(Component& target, std::string method, double delay, double repeat = -1);
@@ -51,7 +51,10 @@ public:
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
     double now() const { return now_; }
-    void SetNow(double t) { now_ = t; }
+    void SetNow(double t, int64_t frame) {
+        now_ = t;
+        frame_ = frame;
+    }
 
     static Scheduler* Current();
 
@@ -67,17 +70,21 @@ private:
         uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;
         std::vector<SequenceHandle> waiters;
     };
+    // Every wait remembers the frame it was made in: nothing resumes in that same frame.
     struct Timer {
         double due;
         uint64_t order;
         uint32_t slot, gen;
+        int64_t frame;
     };
     struct Poll {
         uint32_t slot, gen;
         std::function<bool()> pred;
+        int64_t frame;
     };
     struct Pending {
         uint32_t slot, gen;
+        int64_t frame = 0;
     };
     struct InvokeRec {
         double due;
@@ -108,6 +115,7 @@ private:
     uint64_t order_ = 0;
     size_t live_ = 0;
     double now_ = 0;
+    int64_t frame_ = 0;
     bool inEndOfFrame_ = false;
 };
 

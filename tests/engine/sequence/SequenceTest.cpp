@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+// Records what a sequence did, by game time.
+class Runner : public Behaviour {
+public:
+    std::vector<std::string> steps;
+    int invoked = 0;
+
+    Sequence Waits(double seconds) {
+        steps.push_back("begin");
+        co_await Wait(seconds);
+        steps.push_back("after wait");
+    }
+    Sequence Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await NextFrame();
+            steps.push_back("frame " + std::to_string(Time::frameCount()));
+        }
+    }
+    Sequence Endless() {
+        for (;;) {
+            co_await NextFrame();
+            steps.push_back("tick");
+        }
+    }
+    Sequence EndOfFrameStep() {
+        co_await EndOfFrame();
+        steps.push_back("end of frame");
+    }
+    Sequence FixedStepWait() {
+        co_await FixedStep();
+        steps.push_back("fixed");
+    }
+    Sequence UntilFlag(bool* flag) {
+        co_await Until([flag] { return *flag; });
+        steps.push_back("until");
+    }
+    Sequence Parent(Runner* other) {
+        auto h = other->StartSequence(other->Waits(0.5));
+        co_await h;
+        steps.push_back("child done");
+    }
+    Sequence StopsItself() {
+        steps.push_back("a");
+        StopAllSequences();
+        co_await NextFrame();
+        steps.push_back("never");
+    }
+    void Count() { ++invoked; }
+    static void Describe(ClassBuilder<Runner>& c) { c.method("Count", &Runner::Count); }
+};
+
+struct Fixture : ::testing::Test {
+    test::TestWorld w;
+    GameObject& go = w.Create("Seq");
+    Runner& r = go.Add<Runner>();
+};
+}  // namespace
+
+using SequenceTest = Fixture;
+
+TEST_F(SequenceTest, RunsAtOnceUpToItsFirstWaitAndResumesWhenDue) {
+    r.StartSequence(r.Waits(1.0));
+    EXPECT_EQ(r.steps, std::vector<std::string>{"begin"});
+    w.RunFor(0.95);
+    EXPECT_EQ(r.steps.size(), 1u);
+    w.RunFor(0.1);
+    EXPECT_EQ(r.steps.back(), "after wait");
+}
+
+TEST_F(SequenceTest, WaitsAreGameTimeAndFollowTheTimeScale) {
+    Time::SetTimeScale(0.5f);
+    r.StartSequence(r.Waits(1.0));
+    w.RunFor(1.9);
+    EXPECT_EQ(r.steps.size(), 1u);
+    w.RunFor(0.15);
+    EXPECT_EQ(r.steps.back(), "after wait");
+}
+
+TEST_F(SequenceTest, NextFrameResumesOncePerFrame) {
+    w.Tick();  // frame 1
+    r.StartSequence(r.Frames(3));
+    w.Tick(5);
+    EXPECT_EQ(r.steps, (std::vector<std::string>{"frame 2", "frame 3", "frame 4"}));
+}
+
+TEST_F(SequenceTest, EndOfFrameFixedStepAndUntil) {
+    bool flag = false;
+    r.StartSequence(r.EndOfFrameStep());
+    r.StartSequence(r.FixedStepWait());
+    r.StartSequence(r.UntilFlag(&flag));
+    w.Tick(3);
+    // The first frame (1/60 s) has no fixed step (0.02 s) yet; its end comes first.
+    EXPECT_EQ(r.steps, (std::vector<std::string>{"end of frame", "fixed"}));
+    flag = true;
+    w.Tick();
+    EXPECT_EQ(r.steps.back(), "until");
+}
+
+TEST_F(SequenceTest, AwaitingAHandleResumesWhenThatSequenceEnds) {
+    auto& other = w.Create("Other").Add<Runner>();
+    r.StartSequence(r.Parent(&other));
+    w.RunFor(0.4);
+    EXPECT_TRUE(r.steps.empty());
+    w.RunFor(0.2);
+    EXPECT_EQ(r.steps, std::vector<std::string>{"child done"});
+}
+
+TEST_F(SequenceTest, NamedStopStopsOnlyThatNameOnThisComponent) {
+    auto& other = go.Add<Runner>();
+    r.StartSequence("Close", r.Endless());
+    r.StartSequence("Open", r.Endless());
+    other.StartSequence("Close", other.Endless());
+    w.Tick();
+    r.StopSequences("Close");
+    EXPECT_EQ(w.world().scheduler().CountFor(r), 1u);
+    EXPECT_EQ(w.world().scheduler().CountFor(other), 1u);
+    size_t before = r.steps.size();
+    w.Tick();
+    EXPECT_EQ(r.steps.size(), before + 1);  // only "Open" still ticks
+}
+
+TEST_F(SequenceTest, StoppingEndsOnDeactivateAndDestroyButNotOnDisable) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Runner&)> act;
+        bool keepsRunning;
+    };
+    std::vector<Case> cases = {
+        {"disable", [](GameObject&, Runner& b) { b.SetEnabled(false); }, true},
+        {"deactivate", [](GameObject& g, Runner&) { g.SetActive(false); }, false},
+        {"destroy", [](GameObject& g, Runner&) { Destroy(g); }, false},
+        {"stop all", [](GameObject&, Runner& b) { b.StopAllSequences(); }, false},
+    };
+    for (auto& c : cases) {
+        test::TestWorld tw;
+        auto& g = tw.Create("G");
+        auto& b = g.Add<Runner>();
+        auto h = b.StartSequence(b.Endless());
+        tw.Tick();
+        c.act(g, b);
+        tw.Tick(2);
+        EXPECT_EQ(tw.world().scheduler().Running(h), c.keepsRunning) << c.name;
+    }
+}
+
+TEST_F(SequenceTest, AStoppedSequenceNeverRunsAnotherLine) {
+    r.StartSequence(r.StopsItself());
+    w.Tick(3);
+    EXPECT_EQ(r.steps, std::vector<std::string>{"a"});
+    EXPECT_EQ(w.world().scheduler().CountFor(r), 0u);
+}
+
+TEST_F(SequenceTest, CannotStartOnAnInactiveObject) {
+    go.SetActive(false);
+    auto h = r.StartSequence(r.Waits(1));
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(r.steps.empty());
+    EXPECT_TRUE(w.log().Contains("could not be started"));
+}
+
+TEST_F(SequenceTest, DelayedCallsSurviveStopAllSequencesAndCanBeCancelled) {
+    r.Invoke("Count", 0.5);
+    r.InvokeRepeating("Count", 1.0, 1.0);
+    r.StopAllSequences();
+    w.RunFor(2.05);
+    EXPECT_EQ(r.invoked, 3);  // 0.5, 1.0, 2.0
+    r.CancelInvoke("Count");
+    w.RunFor(2);
+    EXPECT_EQ(r.invoked, 3);
+    r.Invoke("NoSuchMethod", 0);
+    w.Tick(2);
+    EXPECT_TRUE(w.log().Contains("NoSuchMethod"));
+}
+
+TEST_F(SequenceTest, ManyIdleSequencesLeaveTheDueOnesOnTime) {
+    std::vector<Runner*> many;
+    for (int i = 0; i < 1000; ++i) {
+        auto& b = go.Add<Runner>();
+        b.StartSequence(b.Waits(100));
+        many.push_back(&b);
+    }
+    r.StartSequence(r.Waits(0.5));
+    w.RunFor(0.6);
+    EXPECT_EQ(r.steps.back(), "after wait");
+    EXPECT_EQ(many.front()->steps.size(), 1u);
+    EXPECT_EQ(w.world().scheduler().ActiveCount(), 1000u);
+}
