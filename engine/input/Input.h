@@ -55,12 +55,12 @@ struct InputEvent {
     enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Touch, Axis, Accel } kind;
     KeyCode key = KeyCode::None;
     int button = 0;
-    Vec2 position;
+    Vec2 position{};
     int touchId = 0;
     TouchPhase phase = TouchPhase::Began;
-    std::string axis;
+    std::string axis{};
     float value = 0;
-    Vec3 accel;
+    Vec3 accel{};
 };
 
 // The input state of one Application.
