@@ -1,1 +1,371 @@
-// placeholder, replaced by the runner
+#include "app/Runner.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include "app/ObjectLookup.h"
+#include "engine/Engine.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/FieldIO.h"
+#include "engine/scene/Project.h"
+#include "game/register.h"
+
+namespace runner {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+constexpr double kPrefFloatTolerance = 1e-4;
+constexpr int kTapFinger = 0;
+
+const char* LogTypeName(engine::LogType t) {
+    switch (t) {
+        case engine::LogType::Error: return "error";
+        case engine::LogType::Warning: return "warning";
+        case engine::LogType::Info: return "info";
+    }
+    return "info";
+}
+
+engine::InputEvent MakeEvent(engine::InputEvent::Kind kind) {
+    engine::InputEvent e{};
+    e.kind = kind;
+    return e;
+}
+
+engine::InputEvent TouchEvent(int id, engine::TouchPhase phase, engine::Vec2 at) {
+    auto e = MakeEvent(engine::InputEvent::Kind::Touch);
+    e.touchId = id;
+    e.phase = phase;
+    e.position = at;
+    return e;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string BuildListNames(const engine::Project& p) {
+    std::string s;
+    for (auto& b : p.buildList) s += (s.empty() ? "" : ", ") + b.name;
+    return s.empty() ? "(empty)" : s;
+}
+
+// Plays the lines of one script against a running Application.
+class Player {
+public:
+    Player(engine::Application& app, const PlayScript& script, std::ostream& err, RunResult& result)
+        : app_(app), script_(script), err_(err), result_(result) {}
+
+    // Runs one line. False when the line ends the run (quit).
+    bool Execute(const PlayLine& l) {
+        app_.trace().Add("play", l.text);
+        switch (l.op) {
+            case PlayOp::Tap: Tap(l); break;
+            case PlayOp::Click: Click(l); break;
+            case PlayOp::KeyDown:
+            case PlayOp::KeyUp: {
+                auto e = MakeEvent(l.op == PlayOp::KeyDown ? engine::InputEvent::Kind::KeyDown
+                                                           : engine::InputEvent::Kind::KeyUp);
+                e.key = l.key;
+                app_.input().Queue(e);
+                break;
+            }
+            case PlayOp::Touch: app_.input().Queue(TouchEvent(l.touchId, l.phase, l.point)); break;
+            case PlayOp::Axis: {
+                auto e = MakeEvent(engine::InputEvent::Kind::Axis);
+                e.axis = l.name;
+                e.value = l.number;
+                app_.input().Queue(e);
+                break;
+            }
+            case PlayOp::WalkTo:
+                Fail(l, "walk-to is not available yet: the player framework cannot walk the player");
+                break;
+            case PlayOp::Call: Call(l); break;
+            case PlayOp::ExpectScene: {
+                const std::string& now = app_.scenes().active().name;
+                if (now != l.name) Fail(l, "expected scene " + Quoted(l.name) + ", got " + Quoted(now));
+                break;
+            }
+            case PlayOp::ExpectActive: ExpectActive(l); break;
+            case PlayOp::ExpectPref: ExpectPref(l); break;
+            case PlayOp::ExpectLog:
+                if (!app_.log().Contains(l.name))
+                    Fail(l, "expected a log line containing \"" + l.name + "\", got none in " +
+                                std::to_string(app_.log().entries().size()) + " lines");
+                break;
+            case PlayOp::SetPref: SetPref(l); break;
+            case PlayOp::Quit: return false;
+        }
+        return true;
+    }
+
+    // Releases of last frame's taps, queued before the next frame.
+    void QueueReleases() {
+        for (auto& e : releases_) app_.input().Queue(e);
+        releases_.clear();
+    }
+
+    void Fail(const PlayLine& l, const std::string& message) {
+        ++result_.failed;
+        err_ << script_.file << ":" << l.line << ": " << message << "\n";
+        app_.trace().Add("play-failed", l.text, message);
+    }
+
+private:
+    void Tap(const PlayLine& l) {
+        engine::GameObject* obj = RequireActive(l);
+        if (!obj) return;
+        engine::Collider* collider = nullptr;
+        for (auto* c : obj->GetComponents<engine::Collider>())
+            if (c->enabled()) {
+                collider = c;
+                break;
+            }
+        if (!collider) {
+            Fail(l, "expected an enabled collider on " + Quoted(obj->Path()) + " to tap, got " +
+                        (obj->GetComponent<engine::Collider>() ? "only disabled ones" : "none"));
+            return;
+        }
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) {
+            Fail(l, "expected a main camera (an enabled Camera tagged MainCamera) to tap " +
+                        Quoted(obj->Path()) + " through, got none");
+            return;
+        }
+        engine::Vec3 s = cam->WorldToScreenPoint(collider->worldCenter());
+        int w = app_.screen().width, h = app_.screen().height;
+        if (s.z <= 0) {
+            Fail(l, "expected " + Quoted(obj->Path()) + " in front of camera " +
+                        Quoted(cam->gameObject().Path()) + ", got it behind");
+            return;
+        }
+        if (s.x < 0 || s.y < 0 || s.x > static_cast<float>(w) || s.y > static_cast<float>(h)) {
+            Fail(l, fmt::format("expected {} on the {}x{} screen, got it at ({:.1f}, {:.1f})",
+                                Quoted(obj->Path()), w, h, s.x, s.y));
+            return;
+        }
+        // The engine sends the tap to whatever the ray hits first; say so when that is not the target.
+        engine::Vec2 at{s.x, s.y};
+        engine::RaycastHit hit;
+        bool any = app_.physics().Raycast(cam->ScreenPointToRay(at), hit, cam->farClipPlane,
+                                          engine::Physics::DefaultRaycastLayers,
+                                          engine::QueryTriggerInteraction::Collide);
+        if (!any || &hit.collider->gameObject() != obj) {
+            Fail(l, fmt::format("expected the tap at ({:.1f}, {:.1f}) to hit {}, got {}", at.x, at.y,
+                                Quoted(obj->Path()),
+                                any ? Quoted(hit.collider->gameObject().Path()) + " in front of it"
+                                    : std::string("nothing (beyond the far plane or on a layer taps ignore)")));
+            return;
+        }
+        app_.input().Queue(TouchEvent(kTapFinger, engine::TouchPhase::Began, at));
+        releases_.push_back(TouchEvent(kTapFinger, engine::TouchPhase::Ended, at));
+    }
+
+    // The UI toolkit's buttons answer "Click" with their click list.
+    void Click(const PlayLine& l) {
+        engine::GameObject* obj = RequireActive(l);
+        if (!obj) return;
+        if (!obj->SendMessage("Click", {}, engine::SendMessageOptions::DontRequireReceiver))
+            Fail(l, "expected a component of " + Quoted(obj->Path()) +
+                        " to answer Click (a UI button), got none");
+    }
+
+    void Call(const PlayLine& l) {
+        engine::GameObject* obj = RequireActive(l);
+        if (!obj) return;
+        if (!obj->SendMessage(l.method, l.arg, engine::SendMessageOptions::DontRequireReceiver))
+            Fail(l, "expected a component of " + Quoted(obj->Path()) + " with a method " + l.method +
+                        (l.arg.empty() ? "" : " taking " + l.arg.ToString()) + ", got none");
+    }
+
+    void ExpectActive(const PlayLine& l) {
+        engine::GameObject* obj = FindObject(app_.world(), l.name, true);
+        if (!obj) {
+            Fail(l, "expected an object " + Quoted(l.name) + ", got none in the running scenes");
+            return;
+        }
+        bool active = obj->activeInHierarchy();
+        if (active != l.flag)
+            Fail(l, "expected " + Quoted(obj->Path()) + " to be " + (l.flag ? "active" : "inactive") +
+                        ", got " + (active ? "active" : "inactive"));
+    }
+
+    void ExpectPref(const PlayLine& l) {
+        engine::PrefStore& store = app_.prefs();
+        std::string want = "expected pref \"" + l.name + "\" = " + l.value + ", got ";
+        switch (store.TypeOf(l.name)) {
+            case engine::PrefType::None:
+                Fail(l, want + "no such key");
+                return;
+            case engine::PrefType::Int: {
+                int v = 0;
+                auto [p, ec] = std::from_chars(l.value.data(), l.value.data() + l.value.size(), v);
+                bool ok = ec == std::errc() && p == l.value.data() + l.value.size();
+                if (!ok || v != store.GetInt(l.name)) Fail(l, want + store.Describe(l.name));
+                return;
+            }
+            case engine::PrefType::Float: {
+                double v = 0;
+                auto [p, ec] = std::from_chars(l.value.data(), l.value.data() + l.value.size(), v);
+                bool ok = ec == std::errc() && p == l.value.data() + l.value.size();
+                if (!ok || std::abs(v - store.GetFloat(l.name)) > kPrefFloatTolerance)
+                    Fail(l, want + store.Describe(l.name));
+                return;
+            }
+            case engine::PrefType::String:
+                if (store.GetString(l.name) != l.value) Fail(l, want + store.Describe(l.name));
+                return;
+        }
+    }
+
+    void SetPref(const PlayLine& l) {
+        // Through the game's facade, so the trace shows the write like any other.
+        switch (l.prefKind) {
+            case PrefKind::Int: engine::Prefs::SetInt(l.name, std::atoi(l.value.c_str())); break;
+            case PrefKind::Float: engine::Prefs::SetFloat(l.name, std::strtof(l.value.c_str(), nullptr)); break;
+            case PrefKind::String: engine::Prefs::SetString(l.name, l.value); break;
+        }
+    }
+
+    engine::GameObject* RequireActive(const PlayLine& l) {
+        if (auto* obj = FindObject(app_.world(), l.name, false)) return obj;
+        engine::GameObject* inactive = FindObject(app_.world(), l.name, true);
+        Fail(l, "expected an active object " + Quoted(l.name) + ", got " +
+                    (inactive ? "an inactive one" : "none in the running scenes"));
+        return nullptr;
+    }
+
+    engine::Application& app_;
+    const PlayScript& script_;
+    std::ostream& err_;
+    RunResult& result_;
+    std::vector<engine::InputEvent> releases_;
+};
+
+}  // namespace
+
+std::optional<std::filesystem::path> DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "nighttape";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "nighttape";
+    return std::nullopt;
+}
+
+RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) {
+    RunResult result;
+    auto usage = [&](const std::string& msg) {
+        err << "nighttape: " << msg << "\n";
+        result.exitCode = kExitUsage;
+        return result;
+    };
+    auto failed = [&](const std::string& msg) {
+        err << "nighttape: " << msg << "\n";
+        result.exitCode = kExitFailed;
+        return result;
+    };
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(opts.contentDir, ec))
+        return usage("no content folder at '" + opts.contentDir.string() + "' (give one with --content DIR)");
+    if (!(opts.fps > 0) || !std::isfinite(opts.fps)) return usage("--fps must be a positive number");
+
+    std::ofstream json;
+    if (opts.trace == TraceMode::Json) {
+        json.open(opts.traceJsonFile);
+        if (!json) return usage("cannot write the trace file '" + opts.traceJsonFile.string() + "'");
+    }
+
+    game::RegisterGameClasses();
+    std::unique_ptr<engine::Application> appPtr;
+    try {
+        appPtr = std::make_unique<engine::Application>(engine::Application::Options{
+            opts.contentDir, opts.dataDir, 1.0 / opts.fps, opts.seed, opts.echoLog});
+    } catch (const engine::SceneError& e) {
+        return failed(std::string("invalid content: ") + e.what());
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    engine::Application& app = *appPtr;
+
+    // Log lines join the trace; errors always reach stderr.
+    app.log().listener = [&app, &err, echo = opts.echoLog](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error && !echo) err << "[error] " << e.text << "\n";
+        app.trace().Add("log", LogTypeName(e.type), e.text);
+    };
+    if (opts.trace == TraceMode::Readable)
+        app.trace().listener = [&out](const engine::TraceEvent& e) { out << engine::TraceSink::Readable(e) << "\n"; };
+    else if (opts.trace == TraceMode::Json)
+        app.trace().listener = [&json](const engine::TraceEvent& e) { json << engine::TraceSink::JsonLine(e) << "\n"; };
+
+    if (!opts.scene.empty() && !app.project().FindScene(opts.scene))
+        return usage("unknown scene '" + opts.scene + "' (the build list has " +
+                     BuildListNames(app.project()) + ")");
+
+    static const PlayScript kNoScript;
+    const PlayScript& script = opts.script ? *opts.script : kNoScript;
+    result.checks = script.checkCount();
+    Player player(app, script, err, result);
+    size_t next = 0;
+    // Leading set-pref lines at 0 s set up the progress the first scene starts from.
+    while (next < script.lines.size() && script.lines[next].op == PlayOp::SetPref &&
+           script.lines[next].time <= 0)
+        player.Execute(script.lines[next++]);
+
+    if (!app.Boot(opts.scene)) return failed("the first scene could not be started");
+
+    std::optional<double> limit = opts.seconds;
+    if (!opts.script && !limit) limit = kDefaultSeconds;
+    const double frame = app.time().frameTime;
+    const double scriptEnd = script.lastTime() + kScriptGrace;
+    std::string endReason;
+    try {
+        for (;;) {
+            double now = app.time().unscaledTime;
+            if (limit && now >= *limit - kTimeEpsilon) {
+                endReason = fmt::format("--seconds {}", *limit);
+                break;
+            }
+            player.QueueReleases();
+            bool quit = false;
+            // Lines due by the time of the frame about to run go before its Tick.
+            while (!quit && next < script.lines.size() && script.lines[next].time <= now + frame + kTimeEpsilon)
+                quit = !player.Execute(script.lines[next++]);
+            if (quit) break;
+            if (opts.script && next == script.lines.size() && now >= scriptEnd - kTimeEpsilon) break;
+            app.Tick();
+            if (app.quitRequested()) {
+                endReason = "the game quit";
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        // Not an orderly end: the store keeps its last flushed state.
+        err << "nighttape: the run stopped at " << fmt::format("{:.3f}", app.time().unscaledTime)
+            << " s: " << e.what() << "\n";
+        result.exitCode = kExitFailed;
+        return result;
+    }
+    result.endTime = app.time().unscaledTime;
+    result.finalScene = app.scenes().active().name;
+    for (; next < script.lines.size(); ++next)
+        if (script.lines[next].isCheck())
+            player.Fail(script.lines[next],
+                        fmt::format("expected this line to run, got the end of the run at {:.3f} s ({})",
+                                    result.endTime, endReason));
+    app.prefs().Save();
+
+    if (opts.script) out << "play: " << result.checks << " checks, " << result.failed << " failed\n";
+    app.trace().listener = nullptr;
+    app.log().listener = nullptr;
+    result.exitCode = result.failed > 0 ? kExitFailed : kExitOk;
+    return result;
+}
+
+}  // namespace runner

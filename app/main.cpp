@@ -1,1 +1,11 @@
-int main() { return 0; }
+// nighttape: the headless runner of Night Tape (see app/Commands.h).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return runner::Main(args, std::cout, std::cerr);
+}

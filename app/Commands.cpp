@@ -1,0 +1,279 @@
+#include "app/Commands.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <set>
+
+#include "app/PlayScript.h"
+#include "app/Runner.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/reflect/FieldIO.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Project.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/register.h"
+
+namespace runner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage(std::ostream& err, const std::string& msg) {
+    err << "nighttape: " << msg << "\n";
+    return kExitUsage;
+}
+
+// Errors of an Application's log go to stderr as they happen.
+void ForwardErrors(engine::Application& app, std::ostream& err) {
+    app.log().listener = [&err](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error) err << "[error] " << e.text << "\n";
+    };
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Play scripts are content too: every line must parse and every scene it expects must exist.
+int CheckPlayScripts(const fs::path& dir, const engine::Project& project, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return 0;
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".play") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int errors = 0;
+    for (auto& f : files) {
+        try {
+            PlayScript s = PlayScript::Load(f);
+            for (auto& l : s.lines)
+                if (l.op == PlayOp::ExpectScene && !project.FindScene(l.name)) {
+                    err << "error: " << s.file << ":" << l.line << ": expect-scene names '" << l.name
+                        << "', which is not on the build list\n";
+                    ++errors;
+                }
+            for (size_t i = 0; i + 1 < s.extraArgs.size(); ++i)
+                if (s.extraArgs[i] == "--scene" && !project.FindScene(s.extraArgs[i + 1])) {
+                    err << "error: " << s.file << ": \"# args:\" starts in '" << s.extraArgs[i + 1]
+                        << "', which is not on the build list\n";
+                    ++errors;
+                }
+        } catch (const PlayScriptError& e) {
+            for (auto& m : e.messages()) err << "error: " << m << "\n";
+            errors += static_cast<int>(e.messages().size());
+        }
+    }
+    return errors;
+}
+
+}  // namespace
+
+int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(content, ec))
+        return Usage(err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
+    game::RegisterGameClasses();
+    std::unique_ptr<engine::Application> app;
+    try {
+        // Constructing the Application reads project.json and assets.json.
+        app = std::make_unique<engine::Application>(engine::Application::Options{content, {}});
+    } catch (const engine::SceneError& e) {
+        err << "error: " << e.what() << "\n";
+        out << "check: 0 scenes, 1 errors\n";
+        return kExitFailed;
+    }
+    size_t logErrors = 0;
+    app->log().listener = [&err, &logErrors](const engine::LogEntry& e) {
+        if (e.type != engine::LogType::Error) return;
+        err << "error: " << e.text << "\n";
+        ++logErrors;
+    };
+    const engine::Project& project = app->project();
+    int scenes = 0, errors = 0;
+    std::set<std::string> listed;
+    for (auto& b : project.buildList) {
+        ++scenes;
+        listed.insert(Lower(fs::path(b.file).lexically_normal().generic_string()));
+        try {
+            // Built and resolved, never woken: nothing of the game runs.
+            engine::BuildScene(content / b.file, b.name, app->assets(), project);
+        } catch (const engine::SceneError& e) {
+            err << "error: " << e.what() << "\n";
+            ++errors;
+        }
+    }
+    std::vector<fs::path> sceneFiles;
+    for (auto& e : fs::directory_iterator(content / "scenes", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") sceneFiles.push_back(e.path());
+    std::sort(sceneFiles.begin(), sceneFiles.end());
+    for (auto& f : sceneFiles) {
+        std::string rel = f.lexically_relative(content).generic_string();
+        if (!listed.count(Lower(rel)))
+            err << "warning: " << (content / rel).string()
+                << " is not on the build list of project.json, so it can never be loaded\n";
+    }
+    errors += CheckPlayScripts(content / "play", project, err);
+    errors += static_cast<int>(logErrors);
+    out << "check: " << scenes << " scenes, " << errors << " errors\n";
+    return errors ? kExitFailed : kExitOk;
+}
+
+int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string& key,
+                 std::ostream& out, std::ostream& err) {
+    // An Application without content gives the store its log, so a bad file is reported here.
+    engine::Application app(engine::Application::Options{{}, dataDir});
+    ForwardErrors(app, err);
+    engine::PrefStore& store = app.prefs();
+    int status = kExitOk;
+    switch (action) {
+        case PrefsAction::List:
+            for (auto& k : store.Keys()) out << k << " = " << store.Describe(k) << "\n";
+            break;
+        case PrefsAction::Get:
+            switch (store.TypeOf(key)) {
+                case engine::PrefType::None:
+                    err << "nighttape: no pref \"" << key << "\" in " << store.file().string() << "\n";
+                    status = kExitFailed;
+                    break;
+                case engine::PrefType::Int: out << store.GetInt(key) << "\n"; break;
+                case engine::PrefType::Float: out << store.Describe(key).substr(6) << "\n"; break;
+                case engine::PrefType::String: out << store.GetString(key) << "\n"; break;
+            }
+            break;
+        case PrefsAction::Clear: {
+            size_t n = store.Keys().size();
+            store.DeleteAll();
+            store.Save();
+            out << "cleared " << n << " prefs\n";
+            break;
+        }
+    }
+    // A store that was moved aside or cannot be written is worth a failing status.
+    if (app.log().ErrorCount() > 0) status = kExitFailed;
+    return status;
+}
+
+int RunDemo(const fs::path& content, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(content, ec))
+        return Usage(err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
+    std::string pattern = (fs::temp_directory_path() / "nighttape-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return Usage(err, "cannot create a temporary data folder");
+    fs::path data = pattern;
+    int status = kExitOk;
+    const std::pair<const char*, const char*> runs[] = {
+        {"first start", "demo_first.play"},
+        {"second start, same data folder", "demo_second.play"},
+    };
+    for (auto& [title, file] : runs) {
+        fs::path script = content / "play" / file;
+        out << "== " << title << ": " << script.string() << " ==\n";
+        std::vector<std::string> args = {"run", "--content", content.string(), "--data", data.string(),
+                                         "--script", script.string(), "--trace"};
+        // The script's own "# args:" line counts, as in the e2e wrapper.
+        try {
+            for (auto& a : PlayScript::Load(script).extraArgs) args.push_back(a);
+        } catch (const PlayScriptError&) {
+            // The run reports it with line numbers.
+        }
+        int code = Main(args, out, err);
+        status = std::max(status, code);
+        if (code == kExitUsage) break;
+    }
+    fs::remove_all(data, ec);
+    return status;
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App cli{"Night Tape, headless: plays the game from scripted input and checks its content.",
+                 "nighttape"};
+    cli.require_subcommand(1);
+
+    RunOptions run;
+    std::string content = "content", data, script, traceJson;
+    double seconds = 0;
+    bool trace = false;
+
+    auto* runCmd = cli.add_subcommand("run", "Run the game with fixed frames, optionally from a .play script");
+    runCmd->add_option("--content", content, "Content folder (default: ./content)");
+    runCmd->add_option("--data", data, "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)");
+    runCmd->add_option("--scene", run.scene, "First scene (default: the first of the build list)");
+    runCmd->add_option("--script", script, "A .play script of timed input and expectations");
+    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Stop after N seconds (default without a script: 10)")
+                           ->check(CLI::PositiveNumber);
+    runCmd->add_option("--fps", run.fps, "Frames per second of the fixed frame time (default 60)")
+        ->check(CLI::PositiveNumber);
+    runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers (default 0)");
+    auto* traceFlag = runCmd->add_flag("--trace", trace, "Print the readable timeline to stdout");
+    auto* jsonOpt = runCmd->add_option("--trace-json", traceJson, "Write the timeline as JSON lines to FILE");
+    traceFlag->excludes(jsonOpt);
+    runCmd->add_flag("--log", run.echoLog, "Print every log line to stderr, not only errors");
+
+    auto* checkCmd = cli.add_subcommand("check", "Validate a content folder without running it");
+    checkCmd->add_option("--content", content, "Content folder (default: ./content)");
+
+    auto* prefsCmd = cli.add_subcommand("prefs", "Show or clear the stored preferences");
+    prefsCmd->add_option("--data", data, "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)");
+    prefsCmd->require_subcommand(1);
+    prefsCmd->fallthrough();
+    auto* listCmd = prefsCmd->add_subcommand("list", "Print every key with its type and value");
+    std::string key;
+    auto* getCmd = prefsCmd->add_subcommand("get", "Print the value of KEY (exit 1 when absent)");
+    getCmd->add_option("KEY", key, "Preference key")->required();
+    auto* clearCmd = prefsCmd->add_subcommand("clear", "Delete every key and save");
+
+    auto* demoCmd = cli.add_subcommand("demo", "The shipped playthrough, traced, on a fresh temporary data folder");
+    demoCmd->add_option("--content", content, "Content folder (default: ./content)");
+
+    std::vector<const char*> argv = {"nighttape"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    try {
+        cli.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e, out, err);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+
+    auto dataDir = [&]() -> std::optional<fs::path> {
+        if (!data.empty()) return fs::path(data);
+        return DefaultDataDir();
+    };
+
+    if (*checkCmd) return CheckContent(content, out, err);
+    if (*demoCmd) return RunDemo(content, out, err);
+    if (*prefsCmd) {
+        auto dir = dataDir();
+        if (!dir) return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
+        PrefsAction action = *listCmd ? PrefsAction::List : *getCmd ? PrefsAction::Get : PrefsAction::Clear;
+        (void)clearCmd;
+        return PrefsCommand(*dir, action, key, out, err);
+    }
+    // run
+    auto dir = dataDir();
+    if (!dir) return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
+    run.contentDir = content;
+    run.dataDir = *dir;
+    if (secondsOpt->count()) run.seconds = seconds;
+    if (trace) run.trace = TraceMode::Readable;
+    if (!traceJson.empty()) {
+        run.trace = TraceMode::Json;
+        run.traceJsonFile = traceJson;
+    }
+    if (!script.empty()) {
+        try {
+            run.script = PlayScript::Load(script);
+        } catch (const PlayScriptError& e) {
+            err << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
+    return RunGame(run, out, err).exitCode;
+}
+
+}  // namespace runner

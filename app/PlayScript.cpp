@@ -1,0 +1,329 @@
+#include "app/PlayScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace runner {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Splits a line into tokens; `#` outside quotes ends it. Returns an error text, empty when fine.
+std::string Tokenize(std::string_view line, std::vector<Token>& out) {
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        Token t;
+        if (c == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return "unterminated quote";
+            t.text = std::string(line.substr(i + 1, close - i - 1));
+            t.quoted = true;
+            i = close + 1;
+            if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
+                return "text right after a closing quote";
+        } else {
+            size_t end = i;
+            while (end < line.size() && !IsSpace(line[end]) && line[end] != '#' && line[end] != '"')
+                ++end;
+            if (end < line.size() && line[end] == '"') return "a quote inside a word";
+            t.text = std::string(line.substr(i, end - i));
+            i = end;
+        }
+        out.push_back(std::move(t));
+    }
+    return {};
+}
+
+std::optional<double> ToDouble(std::string_view s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> ToInt(std::string_view s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+struct CommandSpec {
+    const char* name;
+    PlayOp op;
+    int minArgs, maxArgs;  // maxArgs -1: the rest of the line
+    const char* usage;
+};
+
+const CommandSpec kCommands[] = {
+    {"tap", PlayOp::Tap, 1, 1, "tap OBJECT"},
+    {"click", PlayOp::Click, 1, 1, "click UI_OBJECT"},
+    {"key-down", PlayOp::KeyDown, 1, 1, "key-down KEY"},
+    {"key-up", PlayOp::KeyUp, 1, 1, "key-up KEY"},
+    {"touch", PlayOp::Touch, 4, 4, "touch ID begin|move|end X Y"},
+    {"axis", PlayOp::Axis, 2, 2, "axis NAME VALUE"},
+    {"walk-to", PlayOp::WalkTo, 3, 3, "walk-to X Y Z"},
+    {"call", PlayOp::Call, 2, 3, "call OBJECT METHOD [ARG]"},
+    {"expect-scene", PlayOp::ExpectScene, 1, 1, "expect-scene NAME"},
+    {"expect-active", PlayOp::ExpectActive, 2, 2, "expect-active OBJECT true|false"},
+    {"expect-pref", PlayOp::ExpectPref, 2, 2, "expect-pref KEY VALUE"},
+    {"expect-log", PlayOp::ExpectLog, 1, -1, "expect-log TEXT"},
+    {"set-pref", PlayOp::SetPref, 3, 3, "set-pref KEY int|float|string VALUE"},
+    {"quit", PlayOp::Quit, 0, 0, "quit"},
+};
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (auto& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string Shown(const Token& t) {
+    bool needsQuotes = t.text.empty() || t.text.find_first_of(" \t#") != std::string::npos;
+    return needsQuotes ? "\"" + t.text + "\"" : t.text;
+}
+
+// Fills the operands of `out` from `args`; returns an error text, empty when fine.
+std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
+    auto number = [&](size_t i, const char* what, float& dst) -> std::string {
+        auto v = ToDouble(args[i].text);
+        if (!v || args[i].quoted) return std::string("bad number \"") + args[i].text + "\" for " + what;
+        dst = static_cast<float>(*v);
+        return {};
+    };
+    std::string err;
+    switch (out.op) {
+        case PlayOp::Tap:
+        case PlayOp::Click:
+        case PlayOp::ExpectScene:
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            return {};
+        case PlayOp::KeyDown:
+        case PlayOp::KeyUp: {
+            auto k = engine::KeyCodeFromName(args[0].text);
+            if (!k) return "unknown key name \"" + args[0].text + "\"";
+            out.key = *k;
+            out.name = args[0].text;
+            return {};
+        }
+        case PlayOp::Touch: {
+            auto id = ToInt(args[0].text);
+            if (!id || *id < 0) return "bad touch id \"" + args[0].text + "\" (a whole number from 0)";
+            out.touchId = *id;
+            const std::string& ph = args[1].text;
+            if (ph == "begin") out.phase = engine::TouchPhase::Began;
+            else if (ph == "move") out.phase = engine::TouchPhase::Moved;
+            else if (ph == "end") out.phase = engine::TouchPhase::Ended;
+            else return "touch phase must be begin, move or end, got \"" + ph + "\"";
+            if (!(err = number(2, "x", out.point.x)).empty()) return err;
+            return number(3, "y", out.point.y);
+        }
+        case PlayOp::Axis:
+            out.name = args[0].text;
+            return number(1, "the axis value", out.number);
+        case PlayOp::WalkTo:
+            if (!(err = number(0, "x", out.target.x)).empty()) return err;
+            if (!(err = number(1, "y", out.target.y)).empty()) return err;
+            return number(2, "z", out.target.z);
+        case PlayOp::Call:
+            out.name = args[0].text;
+            out.method = args[1].text;
+            if (args.size() == 3) out.arg = ParseArgument(args[2].text, args[2].quoted);
+            return {};
+        case PlayOp::ExpectActive:
+            out.name = args[0].text;
+            if (args[1].text == "true") out.flag = true;
+            else if (args[1].text == "false") out.flag = false;
+            else return "expect-active needs true or false, got \"" + args[1].text + "\"";
+            return {};
+        case PlayOp::ExpectPref:
+            out.name = args[0].text;
+            out.value = args[1].text;
+            return {};
+        case PlayOp::ExpectLog: {
+            std::string text;
+            for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].text;
+            if (text.empty()) return "the log text is empty";
+            out.name = text;
+            return {};
+        }
+        case PlayOp::SetPref: {
+            out.name = args[0].text;
+            const std::string& kind = args[1].text;
+            out.value = args[2].text;
+            if (kind == "int") {
+                out.prefKind = PrefKind::Int;
+                if (!ToInt(out.value)) return "bad int \"" + out.value + "\"";
+            } else if (kind == "float") {
+                out.prefKind = PrefKind::Float;
+                if (!ToDouble(out.value)) return "bad float \"" + out.value + "\"";
+            } else if (kind == "string") {
+                out.prefKind = PrefKind::String;
+            } else {
+                return "set-pref type must be int, float or string, got \"" + kind + "\"";
+            }
+            return {};
+        }
+        case PlayOp::Quit:
+            return {};
+    }
+    return {};
+}
+
+std::vector<std::string> SplitWords(std::string_view s) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(s)};
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+bool PlayLine::isCheck() const {
+    switch (op) {
+        case PlayOp::Tap:
+        case PlayOp::Click:
+        case PlayOp::WalkTo:
+        case PlayOp::Call:
+        case PlayOp::ExpectScene:
+        case PlayOp::ExpectActive:
+        case PlayOp::ExpectPref:
+        case PlayOp::ExpectLog:
+            return true;
+        default:
+            return false;
+    }
+}
+
+static std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+PlayScriptError::PlayScriptError(std::vector<std::string> messages)
+    : std::runtime_error(Join(messages)), messages_(std::move(messages)) {}
+
+int PlayScript::checkCount() const {
+    int n = 0;
+    for (auto& l : lines) n += l.isCheck();
+    return n;
+}
+
+engine::Value ParseArgument(std::string_view token, bool quoted) {
+    if (quoted) return engine::Value(std::string(token));
+    if (token == "true") return engine::Value(true);
+    if (token == "false") return engine::Value(false);
+    if (auto i = ToInt(token)) return engine::Value(*i);
+    if (auto d = ToDouble(token)) return engine::Value(static_cast<float>(*d));
+    return engine::Value(std::string(token));
+}
+
+PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
+    PlayScript script;
+    script.file = file;
+    std::vector<std::string> errors;
+    double prevTime = 0;
+    int prevLine = 0;
+    int quitLine = 0;
+    bool haveArgs = false;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        auto fail = [&](const std::string& msg) {
+            errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg);
+        };
+
+        size_t first = raw.find_first_not_of(" \t\r");
+        if (!haveArgs && first != std::string_view::npos && raw.substr(first).starts_with("# args:")) {
+            script.extraArgs = SplitWords(raw.substr(first + 7));
+            haveArgs = true;
+        }
+        std::vector<Token> tokens;
+        if (auto err = Tokenize(raw, tokens); !err.empty()) {
+            fail(err);
+            continue;
+        }
+        if (tokens.empty()) continue;
+        if (tokens.size() < 2) {
+            fail("a line needs a time and a command (`<seconds> <command> <args>`)");
+            continue;
+        }
+        PlayLine pl;
+        pl.line = lineNo;
+        auto t = ToDouble(tokens[0].text);
+        if (!t || tokens[0].quoted) {
+            fail("bad time \"" + tokens[0].text + "\" (seconds, e.g. 1.5)");
+            continue;
+        }
+        if (*t < 0) {
+            fail("time " + tokens[0].text + " is negative");
+            continue;
+        }
+        pl.time = *t;
+        if (quitLine) {
+            fail("nothing may follow quit (line " + std::to_string(quitLine) + ")");
+            continue;
+        }
+        bool backwards = prevLine && pl.time < prevTime;
+        if (backwards) {
+            fail("time " + tokens[0].text + " is before the time of line " + std::to_string(prevLine) +
+                 " (lines must be in time order)");
+        } else {
+            prevTime = pl.time;
+            prevLine = lineNo;
+        }
+        const CommandSpec* spec = FindCommand(tokens[1].text);
+        if (!spec || tokens[1].quoted) {
+            fail("unknown command \"" + tokens[1].text + "\"");
+            continue;
+        }
+        pl.op = spec->op;
+        std::vector<Token> args(tokens.begin() + 2, tokens.end());
+        int n = static_cast<int>(args.size());
+        if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs)) {
+            fail(std::string("wrong number of arguments for ") + spec->name + ": expected `" +
+                 spec->usage + "`, got " + std::to_string(n));
+            continue;
+        }
+        if (auto err = ReadOperands(pl, args); !err.empty()) {
+            fail(std::string(spec->name) + ": " + err);
+            continue;
+        }
+        pl.text = spec->name;
+        for (auto& a : args) pl.text += " " + Shown(a);
+        if (pl.op == PlayOp::Quit) quitLine = lineNo;
+        if (!backwards) script.lines.push_back(std::move(pl));
+    }
+    if (!errors.empty()) throw PlayScriptError(std::move(errors));
+    return script;
+}
+
+PlayScript PlayScript::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PlayScriptError({path.string() + ": cannot be read"});
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path.string());
+}
+
+}  // namespace runner

@@ -1,0 +1,96 @@
+#pragma once
+// A .play script: timed input and expectations, one per line, `<seconds> <command> <args>`.
+//
+//   # args: --scene MainMenu        (read by the e2e wrapper: extra runner options)
+//   0    set-pref CON int 1         # leading set-pref lines at 0 s apply before the first scene
+//   6.5  expect-scene MainMenu
+//   7    tap NewGame
+//   9    expect-pref Level 1
+//
+// `#` starts a comment (outside double quotes); blank lines are ignored; times never go back.
+// A token in double quotes may hold spaces and `#` ("Main Camera"); it has no escapes.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Value.h"
+
+namespace runner {
+
+enum class PlayOp {
+    Tap,           // tap OBJECT
+    Click,         // click UI_OBJECT
+    KeyDown,       // key-down KEY
+    KeyUp,         // key-up KEY
+    Touch,         // touch ID begin|move|end X Y
+    Axis,          // axis NAME VALUE
+    WalkTo,        // walk-to X Y Z
+    Call,          // call OBJECT METHOD [ARG]
+    ExpectScene,   // expect-scene NAME
+    ExpectActive,  // expect-active OBJECT true|false
+    ExpectPref,    // expect-pref KEY VALUE
+    ExpectLog,     // expect-log TEXT
+    SetPref,       // set-pref KEY int|float|string VALUE
+    Quit,          // quit
+};
+
+enum class PrefKind { Int, Float, String };
+
+struct PlayLine {
+    int line = 0;       // 1-based line number in the file
+    double time = 0;    // real seconds since the run started
+    PlayOp op = PlayOp::Quit;
+    std::string text;   // the command as written, for messages and the trace
+
+    // Operands; which ones are used depends on `op`.
+    std::string name;   // object, scene, axis, pref key, log text
+    std::string method; // call
+    std::string value;  // expect-pref / set-pref value as written
+    engine::KeyCode key = engine::KeyCode::None;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    int touchId = 0;
+    engine::Vec2 point;
+    engine::Vec3 target;
+    float number = 0;   // axis value
+    bool flag = false;  // expect-active
+    PrefKind prefKind = PrefKind::Int;
+    engine::Value arg;  // call argument (empty when none)
+
+    // Lines that can fail at run time: expectations, and input that needs its target.
+    bool isCheck() const;
+};
+
+// Every bad line of a script, each as "FILE:LINE: message".
+class PlayScriptError : public std::runtime_error {
+public:
+    explicit PlayScriptError(std::vector<std::string> messages);
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    std::vector<std::string> messages_;
+};
+
+struct PlayScript {
+    std::string file;  // as shown in messages
+    std::vector<PlayLine> lines;
+    // The options of a leading "# args: ..." line (for the e2e wrapper), split on spaces.
+    std::vector<std::string> extraArgs;
+
+    double lastTime() const { return lines.empty() ? 0 : lines.back().time; }
+    int checkCount() const;
+
+    // Throws PlayScriptError listing every bad line.
+    static PlayScript Parse(std::string_view text, const std::string& file);
+    // Reads and parses a file; an unreadable file is a PlayScriptError too.
+    static PlayScript Load(const std::filesystem::path& path);
+};
+
+// A call argument as written: int, float, true/false, else text. Quoted text stays text.
+engine::Value ParseArgument(std::string_view token, bool quoted);
+
+}  // namespace runner

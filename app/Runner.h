@@ -1,0 +1,52 @@
+#pragma once
+// Runs the game headless: boots a scene, ticks fixed frames and plays a .play script against it.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/PlayScript.h"
+
+namespace runner {
+
+// Exit statuses of the nighttape command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // a failed expectation or invalid content
+constexpr int kExitUsage = 2;   // a bad command line, a bad .play line, an unknown scene
+
+enum class TraceMode { None, Readable, Json };
+
+struct RunOptions {
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir;        // empty: a temporary folder, removed afterwards
+    std::string scene;                    // empty: the first scene of the build list
+    std::optional<PlayScript> script;
+    std::optional<double> seconds;        // stop after this much real time
+    double fps = 60;
+    uint64_t seed = 0;
+    TraceMode trace = TraceMode::None;
+    std::filesystem::path traceJsonFile;  // TraceMode::Json
+    bool echoLog = false;                 // every log line to stderr, not only errors
+};
+
+struct RunResult {
+    int exitCode = kExitOk;
+    int checks = 0;  // lines that could fail (expectations, taps, calls ...)
+    int failed = 0;
+    std::string finalScene;
+    double endTime = 0;  // real seconds played
+};
+
+// Without a script and without `seconds`, a run lasts this long.
+constexpr double kDefaultSeconds = 10;
+// A script's run goes on this long after its last line, so the last input has effects to see.
+constexpr double kScriptGrace = 0.25;
+
+// Trace and the summary go to `out`; errors and failed expectations to `err`.
+RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err);
+
+// The default data folder: $XDG_DATA_HOME/nighttape, else $HOME/.local/share/nighttape.
+std::optional<std::filesystem::path> DefaultDataDir();
+
+}  // namespace runner

@@ -1,0 +1,93 @@
+// Runs the benchmarks, then prints one line per goal: the engine path's time over its baseline's,
+// both measured in this run (medians of the repetitions).
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+
+namespace {
+
+struct Goal {
+    const char* name;
+    const char* engine;
+    const char* baseline;
+    double limit;  // <= 0: reported only
+};
+
+constexpr Goal kGoals[] = {
+    {"update dispatch, 10000 behaviours vs virtual calls", "BM_Update_World",
+     "BM_Update_VirtualLoop", 1.2},
+    {"idle frame, 100000 waiting sequences vs none", "BM_Frame_100kWaiting",
+     "BM_Frame_NoSequences", 1.05},
+    {"resume 100000 sequences vs std::function calls", "BM_Resume_Sequences",
+     "BM_Resume_StdFunction", 3.0},
+    {"scene load, 10000 objects x 3 components vs nlohmann::json parse", "BM_Scene_Build",
+     "BM_Scene_JsonParse", 3.0},
+    {"SendMessage to 10 components vs direct call", "BM_Message_SendMessage", "BM_Message_Direct",
+     0},
+};
+
+// Prints the usual table and keeps each benchmark's time per iteration, in seconds.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.function_name;
+            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") median_[name] = seconds;
+            } else {
+                single_[name].push_back(seconds);
+            }
+        }
+    }
+    // The median of the repetitions, or the mean of the runs when there was no aggregate.
+    bool Time(const std::string& name, double& out) const {
+        if (auto it = median_.find(name); it != median_.end()) {
+            out = it->second;
+            return true;
+        }
+        auto it = single_.find(name);
+        if (it == single_.end() || it->second.empty()) return false;
+        double sum = 0;
+        for (double t : it->second) sum += t;
+        out = sum / static_cast<double>(it->second.size());
+        return true;
+    }
+
+private:
+    std::map<std::string, double> median_;
+    std::map<std::string, std::vector<double>> single_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    for (const Goal& g : kGoals) {
+        double engine = 0, baseline = 0;
+        if (!reporter.Time(g.engine, engine) || !reporter.Time(g.baseline, baseline) || baseline <= 0) {
+            std::printf("%s: not measured\n", g.name);
+            continue;
+        }
+        const double ratio = engine / baseline;
+        if (g.limit > 0)
+            std::printf("%s: ratio %.2f (goal <= %.2f) %s\n", g.name, ratio, g.limit,
+                        ratio <= g.limit ? "OK" : "MISSED");
+        else
+            std::printf("%s: ratio %.2f (reported, no goal)\n", g.name, ratio);
+    }
+    std::printf("%s\n", bench::SequenceMemoryLine().c_str());
+    std::fflush(stdout);
+    return 0;
+}

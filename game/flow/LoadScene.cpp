@@ -1,0 +1,30 @@
+#include "game/flow/LoadScene.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+// The bar's full width in pixels.
+constexpr float kBarWidth = 722;
+}  // namespace
+
+Sequence LoadScene::StartLoading() {
+    async = SceneManager::LoadSceneAsync(levelName);
+    while (!async->isDone) co_await NextFrame();
+    isLoading = false;
+}
+
+void LoadScene::Update() {
+    if (!isLoading || !async) return;
+    lineBar->size.x = async->progress * kBarWidth;
+}
+
+void LoadScene::Describe(ClassBuilder<LoadScene>& c) {
+    c.field("isLoading", &LoadScene::isLoading)
+        .field("levelName", &LoadScene::levelName)
+        .field("lineBar", &LoadScene::lineBar)
+        .method("_Start", &LoadScene::StartLoading);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/monsters/sensors/register.h"
+
+#include "engine/reflect/Registry.h"
+#include "game/monsters/sensors/AudioSensor.h"
+#include "game/monsters/sensors/DamageSensor.h"
+#include "game/monsters/sensors/PlayerAudioSensorDataProvider.h"
+#include "game/monsters/sensors/TouchSensor.h"
+#include "game/monsters/sensors/VisualSensor.h"
+
+namespace game {
+
+void RegisterSensorClasses(engine::ClassRegistry& r) {
+    r.Register<Sensor>("Sensor");
+    // The abstract providers are registered so look-ups by name find them; scenes cannot
+    // place them.
+    r.Register<Sensors::SensorDataProvider>("Sensors.SensorDataProvider");
+    r.Register<Sensors::AudioSensorDataProvider>("Sensors.AudioSensorDataProvider");
+    r.Register<Sensors::PlayerAudioSensorDataProvider>("Sensors.PlayerAudioSensorDataProvider");
+    r.Register<Sensors::VisualSensorDataProvider>("Sensors.VisualSensorDataProvider");
+    r.Register<Sensors::TouchSensorDataProvider>("Sensors.TouchSensorDataProvider");
+    r.Register<Sensors::DamageSensorDataProvider>("Sensors.DamageSensorDataProvider");
+    r.Register<Sensors::VisualSensor>("Sensors.VisualSensor");
+    r.Register<Sensors::AudioSensor>("Sensors.AudioSensor");
+    r.Register<Sensors::TouchSensor>("Sensors.TouchSensor");
+    r.Register<Sensors::DamageSensor>("Sensors.DamageSensor");
+}
+
+}  // namespace game

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "AppTestSupport.h"
+#include "app/Commands.h"
+#include "engine/prefs/PrefStore.h"
+
+using apptest::Fixture;
+using apptest::TempDir;
+
+namespace {
+
+struct Cli {
+    int code;
+    std::string out, err;
+};
+
+Cli Nighttape(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = runner::Main(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The real executable, for the statuses a shell sees.
+int RunExecutable(const std::string& args) {
+    std::string cmd = std::string("'") + NT_RUNNER_PATH + "' " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+struct RunCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> extra;
+    int code;
+    const char* err;  // part of stderr, or nullptr
+};
+
+class RunStatuses : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunStatuses, MatchTheOutcome) {
+    const RunCase& c = GetParam();
+    TempDir dir;
+    auto script = dir.Write("s.play", c.script);
+    std::vector<std::string> args = {"run", "--content", Fixture("basic").string(), "--data",
+                                     (dir.path() / "data").string(), "--script", script.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    Cli r = Nighttape(args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.err) {
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RunStatuses,
+    ::testing::Values(
+        RunCase{"Passing",
+                "0.5 expect-scene Room\n0.5 expect-active Hidden false\n0.5 expect-active Shelf/Lamp true\n"
+                "1 call Speaker Play\n1 tap Box\n",
+                {}, 0, nullptr},
+        RunCase{"FailedExpectation", "1 expect-scene Hall\n", {}, 1, "s.play:1: expected scene 'Hall', got 'Room'"},
+        RunCase{"BadLine", "1 expect-scene Room\n2 tapp Box\n", {}, 2, "s.play:2: unknown command \"tapp\""},
+        RunCase{"UnknownScene", "1 quit\n", {"--scene", "Cellar"}, 2, "unknown scene 'Cellar'"},
+        RunCase{"OtherScene", "0.5 expect-scene Hall\n", {"--scene", "Hall"}, 0, nullptr},
+        RunCase{"UnknownOption", "1 quit\n", {"--bogus"}, 2, "--bogus"},
+        RunCase{"TwoTraces", "1 quit\n", {"--trace", "--trace-json", "/tmp/x.jsonl"}, 2, "excludes"},
+        RunCase{"ZeroFps", "1 quit\n", {"--fps", "0"}, 2, "--fps"},
+        RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, TheExecutableExitsWithTheRunStatus) {
+    TempDir dir;
+    auto good = dir.Write("good.play", "0.5 expect-scene Room\n");
+    auto bad = dir.Write("bad.play", "0.5 expect-scene Hall\n");
+    auto broken = dir.Write("broken.play", "later expect-scene Room\n");
+    std::string common = "run --content " + Q(Fixture("basic")) + " --data " + Q(dir.path() / "data");
+    EXPECT_EQ(RunExecutable(common + " --script " + Q(good)), 0);
+    EXPECT_EQ(RunExecutable(common + " --script " + Q(bad)), 1);
+    EXPECT_EQ(RunExecutable(common + " --script " + Q(broken)), 2);
+    EXPECT_EQ(RunExecutable("fly"), 2);
+    EXPECT_EQ(RunExecutable(""), 2);
+    EXPECT_EQ(RunExecutable("--help"), 0);
+    EXPECT_EQ(RunExecutable("check --content " + Q(Fixture("broken"))), 1);
+}
+
+TEST(Cli, JsonTraceGoesToItsFile) {
+    TempDir dir;
+    auto script = dir.Write("s.play", "0.5 expect-scene Room\n");
+    auto trace = dir.path() / "trace.jsonl";
+    Cli r = Nighttape({"run", "--content", Fixture("basic").string(), "--data", (dir.path() / "d").string(),
+                 "--script", script.string(), "--trace-json", trace.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string json = apptest::ReadFile(trace);
+    EXPECT_NE(json.find("{\"frame\":0,\"kind\":\"scene-loaded\",\"subject\":\"Room\",\"t\":0.0}"), std::string::npos)
+        << json;
+    EXPECT_EQ(r.out, "play: 1 checks, 0 failed\n");  // the timeline is not on stdout
+}
+
+TEST(Check, ABrokenContentFolderNamesFileObjectComponentAndField) {
+    Cli r = Nighttape({"check", "--content", Fixture("broken").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("scenes/Bad.json: object 'Radio', component AudioSource, field 'volum': unknown field"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("scenes/Missing.json: cannot be read"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenes/Orphan.json is not on the build list"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("play/typo.play:2: unknown command \"tapp\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "check: 3 scenes, 3 errors\n");
+}
+
+TEST(Check, AGoodContentFolderPasses) {
+    Cli r = Nighttape({"check", "--content", Fixture("basic").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "check: 2 scenes, 0 errors\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Check, PlayScriptsMustExpectScenesOfTheBuildList) {
+    TempDir content;
+    std::filesystem::copy(Fixture("basic"), content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(content.path() / "play");
+    content.Write("play/a.play", "# args: --scene Attic\n1 expect-scene Room\n2 expect-scene Cellar\n");
+    Cli r = Nighttape({"check", "--content", content.path().string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("a.play:3: expect-scene names 'Cellar', which is not on the build list"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("starts in 'Attic'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "check: 2 scenes, 2 errors\n");
+}
+
+TEST(Check, ABadProjectFileIsOneError) {
+    TempDir content;
+    content.Write("project.json", "{ \"buildList\": [], \"colour\": 1 }");
+    content.Write("assets.json", "{}");
+    Cli r = Nighttape({"check", "--content", content.path().string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("project.json: unknown key \"colour\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "check: 0 scenes, 1 errors\n");
+}
+
+class Prefs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PrefStore s(data.path() / "prefs.sqlite");
+        s.SetInt("CON", 1);
+        s.SetFloat("Time", 12.5f);
+        s.SetString("Name", "Anna");
+        s.Save();
+    }
+    Cli Cmd(std::vector<std::string> args) {
+        args.insert(args.begin(), {"prefs", "--data", data.path().string()});
+        return Nighttape(args);
+    }
+    TempDir data;
+};
+
+TEST_F(Prefs, ListShowsEveryKeyWithItsType) {
+    Cli r = Cmd({"list"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "CON = int 1\nName = string \"Anna\"\nTime = float 12.5\n");
+}
+
+TEST_F(Prefs, GetPrintsTheValueOrFailsWhenAbsent) {
+    struct {
+        const char* key;
+        int code;
+        const char* out;
+    } cases[] = {{"CON", 0, "1\n"}, {"Time", 0, "12.5\n"}, {"Name", 0, "Anna\n"}, {"Level", 1, ""}};
+    for (auto& c : cases) {
+        Cli r = Cmd({"get", c.key});
+        EXPECT_EQ(r.code, c.code) << c.key;
+        EXPECT_EQ(r.out, c.out) << c.key;
+    }
+    EXPECT_NE(Cmd({"get", "Level"}).err.find("no pref \"Level\""), std::string::npos);
+}
+
+TEST_F(Prefs, ClearDeletesEverythingAndSaves) {
+    Cli r = Cmd({"clear"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "cleared 3 prefs\n");
+    engine::PrefStore s(data.path() / "prefs.sqlite");
+    EXPECT_TRUE(s.Keys().empty());
+}
+
+TEST_F(Prefs, DataMayFollowTheAction) {
+    Cli r = Nighttape({"prefs", "get", "CON", "--data", data.path().string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+}
+
+TEST_F(Prefs, AnUnknownActionIsAUsageError) {
+    EXPECT_EQ(Cmd({"erase"}).code, 2);
+    EXPECT_EQ(Cmd({}).code, 2);
+    EXPECT_EQ(Cmd({"get"}).code, 2);
+}
+
+TEST(PrefsCorrupt, ACorruptStoreIsReportedAndMovedAside) {
+    TempDir data;
+    const std::string junk = "this is not a preference store, just some bytes";
+    data.Write("prefs.sqlite", junk);
+    Cli r = Nighttape({"prefs", "--data", data.path().string(), "list"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is not a valid preference store"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(apptest::ReadFile(data.path() / "prefs.sqlite.corrupt"), junk);  // nothing is lost
+    // The fresh store that took its place works.
+    Cli again = Nighttape({"prefs", "--data", data.path().string(), "list"});
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST(Demo, TheSecondRunSeesWhatTheFirstStored) {
+    TempDir content;
+    std::filesystem::copy(Fixture("basic"), content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(content.path() / "play");
+    content.Write("play/demo_first.play", "0.5 call Speaker Play\n0 set-pref placeholder int 0\n");
+    Cli bad = Nighttape({"demo", "--content", content.path().string()});
+    EXPECT_EQ(bad.code, 2) << "a bad first script stops the demo";
+    EXPECT_EQ(bad.out.find("second start"), std::string::npos) << bad.out;
+
+    content.Write("play/demo_first.play", "0.5 expect-scene Room\n0.5 set-pref progress int 4\n");
+    content.Write("play/demo_second.play", "# args: --scene Hall\n0.5 expect-scene Hall\n0.5 expect-pref progress 4\n");
+    Cli r = Nighttape({"demo", "--content", content.path().string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("== first start"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("== second start"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scene-loaded     Hall"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("play: 2 checks, 0 failed"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/PlayScript.h"
+
+using runner::PlayOp;
+using runner::PlayScript;
+using runner::PlayScriptError;
+
+namespace {
+
+std::vector<std::string> ErrorsOf(const std::string& text) {
+    try {
+        PlayScript::Parse(text, "t.play");
+    } catch (const PlayScriptError& e) {
+        return e.messages();
+    }
+    return {};
+}
+
+struct BadLine {
+    const char* text;     // the script; the bad line is its last line
+    int line;             // the line number the error must name
+    const char* message;  // part of the message
+};
+
+class BadLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLines, AreReportedWithFileAndLine) {
+    const BadLine& c = GetParam();
+    auto errors = ErrorsOf(c.text);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].rfind("t.play:" + std::to_string(c.line) + ": ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parser, BadLines,
+    ::testing::Values(
+        BadLine{"1 jump Door", 1, "unknown command \"jump\""},
+        BadLine{"# intro\n\n1 tap", 3, "expected `tap OBJECT`, got 0"},
+        BadLine{"1 tap Door Window", 1, "expected `tap OBJECT`, got 2"},
+        BadLine{"soon tap Door", 1, "bad time \"soon\""},
+        BadLine{"1.5s tap Door", 1, "bad time \"1.5s\""},
+        BadLine{"-1 tap Door", 1, "negative"},
+        BadLine{"2 tap A\n1 tap B", 2, "before the time of line 1"},
+        BadLine{"1 key-down Sapce", 1, "unknown key name \"Sapce\""},
+        BadLine{"1 touch 0 press 10 10", 1, "begin, move or end"},
+        BadLine{"1 touch zero begin 10 10", 1, "bad touch id"},
+        BadLine{"1 touch 0 begin ten 10", 1, "bad number \"ten\" for x"},
+        BadLine{"1 axis Horizontal left", 1, "bad number \"left\""},
+        BadLine{"1 walk-to 1 2", 1, "expected `walk-to X Y Z`, got 2"},
+        BadLine{"1 call Door", 1, "expected `call OBJECT METHOD [ARG]`, got 1"},
+        BadLine{"1 expect-active Door yes", 1, "true or false, got \"yes\""},
+        BadLine{"1 expect-pref CON", 1, "expected `expect-pref KEY VALUE`"},
+        BadLine{"1 expect-log", 1, "expected `expect-log TEXT`, got 0"},
+        BadLine{"1 set-pref CON bool 1", 1, "int, float or string"},
+        BadLine{"1 set-pref CON int one", 1, "bad int \"one\""},
+        BadLine{"1 set-pref Time float fast", 1, "bad float \"fast\""},
+        BadLine{"1 quit now", 1, "expected `quit`, got 1"},
+        BadLine{"1 quit\n2 tap Door", 2, "nothing may follow quit (line 1)"},
+        BadLine{"1 tap \"Main Camera", 1, "unterminated quote"},
+        BadLine{"1", 1, "needs a time and a command"}));
+
+TEST(PlayScriptParse, ReportsEveryBadLineNotJustTheFirst) {
+    auto errors = ErrorsOf("1 tap Door\n2 jump\n3 expect-scene Menu\n4 key-down Nope\n");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("t.play:2: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("t.play:4: ", 0), 0u) << errors[1];
+}
+
+TEST(PlayScriptParse, ReadsEveryCommandWithItsOperands) {
+    const char* text =
+        "# args: --scene Level1 --fps 30\n"
+        "0 set-pref CON int 1\n"
+        "0 set-pref Name string \"Anna Lee\"\n"
+        "0.5 tap \"Main Camera\"   # quoted names may hold spaces\n"
+        "1 click Options\n"
+        "1 key-down Menu\n"
+        "1.25 key-up E\n"
+        "2 touch 1 move 10.5 20\n"
+        "2 axis Horizontal -0.5\n"
+        "3 walk-to 1 2 3\n"
+        "3 call Door Open\n"
+        "3 call Door Damage 0.25\n"
+        "3 call Door Lock true\n"
+        "3 call Door Say \"12\"\n"
+        "4 expect-scene MainMenu\n"
+        "4 expect-active LenGUE/ENGLEN false\n"
+        "4 expect-pref Sen 0\n"
+        "4 expect-log Scene  'X'   loaded\n"
+        "5 quit\n"
+        "# comments after quit are fine\n";
+    PlayScript s = PlayScript::Parse(text, "t.play");
+    ASSERT_EQ(s.lines.size(), 18u);
+    EXPECT_EQ(s.extraArgs, (std::vector<std::string>{"--scene", "Level1", "--fps", "30"}));
+
+    EXPECT_EQ(s.lines[0].op, PlayOp::SetPref);
+    EXPECT_EQ(s.lines[0].prefKind, runner::PrefKind::Int);
+    EXPECT_EQ(s.lines[0].value, "1");
+    EXPECT_EQ(s.lines[1].prefKind, runner::PrefKind::String);
+    EXPECT_EQ(s.lines[1].value, "Anna Lee");
+
+    EXPECT_EQ(s.lines[2].op, PlayOp::Tap);
+    EXPECT_EQ(s.lines[2].name, "Main Camera");
+    EXPECT_DOUBLE_EQ(s.lines[2].time, 0.5);
+    EXPECT_EQ(s.lines[2].line, 4);
+    EXPECT_EQ(s.lines[2].text, "tap \"Main Camera\"");
+
+    EXPECT_EQ(s.lines[4].key, engine::KeyCode::Menu);
+    EXPECT_EQ(s.lines[5].op, PlayOp::KeyUp);
+    EXPECT_EQ(s.lines[5].key, engine::KeyCode::E);
+
+    EXPECT_EQ(s.lines[6].touchId, 1);
+    EXPECT_EQ(s.lines[6].phase, engine::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(s.lines[6].point.x, 10.5f);
+    EXPECT_FLOAT_EQ(s.lines[6].point.y, 20.f);
+    EXPECT_EQ(s.lines[7].name, "Horizontal");
+    EXPECT_FLOAT_EQ(s.lines[7].number, -0.5f);
+    EXPECT_FLOAT_EQ(s.lines[8].target.z, 3.f);
+
+    EXPECT_TRUE(s.lines[9].arg.empty());
+    EXPECT_EQ(s.lines[9].method, "Open");
+    EXPECT_TRUE(std::holds_alternative<float>(s.lines[10].arg.v));
+    EXPECT_TRUE(std::holds_alternative<bool>(s.lines[11].arg.v));
+    EXPECT_EQ(std::get<std::string>(s.lines[12].arg.v), "12");  // quoted: stays text
+
+    EXPECT_EQ(s.lines[14].name, "LenGUE/ENGLEN");
+    EXPECT_FALSE(s.lines[14].flag);
+    EXPECT_EQ(s.lines[16].name, "Scene 'X' loaded");
+    EXPECT_EQ(s.lines[17].op, PlayOp::Quit);
+
+    // Expectations, taps, clicks, calls and walks can fail; plain input cannot.
+    EXPECT_EQ(s.checkCount(), 11);
+}
+
+TEST(PlayScriptParse, LinesAtTheSameTimeKeepTheirOrder) {
+    PlayScript s = PlayScript::Parse("1 key-down A\n1 key-up A\n1 key-down B\n", "t.play");
+    ASSERT_EQ(s.lines.size(), 3u);
+    EXPECT_EQ(s.lines[0].key, engine::KeyCode::A);
+    EXPECT_EQ(s.lines[1].op, PlayOp::KeyUp);
+    EXPECT_EQ(s.lines[2].key, engine::KeyCode::B);
+}
+
+TEST(PlayScriptParse, CallArgumentsTakeTheNarrowestType) {
+    struct Case {
+        const char* token;
+        bool quoted;
+        size_t index;  // variant alternative: 1 int, 2 float, 3 bool, 4 text
+    } cases[] = {
+        {"3", false, 1},    {"-7", false, 1},   {"0.5", false, 2}, {"1e2", false, 2},
+        {"true", false, 3}, {"false", false, 3}, {"Door", false, 4}, {"3", true, 4},
+        {"true", true, 4},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(runner::ParseArgument(c.token, c.quoted).v.index(), c.index) << c.token;
+}
+
+TEST(PlayScriptLoad, AnUnreadableFileIsAnError) {
+    try {
+        PlayScript::Load("/nonexistent/none.play");
+        FAIL() << "no error";
+    } catch (const PlayScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/none.play: cannot be read"), std::string::npos);
+    }
+}
+
+}  // namespace
