@@ -9,6 +9,7 @@
 
 #include "app/PlayScript.h"
 #include "app/Runner.h"
+#include "app/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
@@ -23,6 +24,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kScriptHelp =
+    R"(A .play script has one line per action, `<seconds> <command> <args>`, in time order;
+`#` starts a comment, "double quotes" keep spaces. A line runs just before the first frame
+whose time reaches it, so expectations see the state the previous frame left.
+  tap OBJECT                   touch the object's collider through the main camera
+  click UI_OBJECT              send "Click" to the object (the UI toolkit's buttons answer it)
+  key-down KEY, key-up KEY     Escape, Menu, E, Alpha1, LeftShift ...
+  touch ID begin|move|end X Y  screen pixels, origin bottom left
+  axis NAME VALUE              set a named axis ("Horizontal", "Mouse X" ...)
+  call OBJECT METHOD [ARG]     send a message; ARG is an int, a float, true/false or text
+  walk-to X Y Z                (not available yet: fails)
+  set-pref KEY int|float|string VALUE   (at 0 s: before the first scene starts)
+  expect-scene NAME   expect-active OBJECT true|false   expect-pref KEY VALUE
+  expect-log TEXT     quit
+OBJECT is a name or a path ("LenGUE/ENGLEN"). Exit status: 0 all checks held, 1 a check
+failed or the content is invalid, 2 a usage error (bad option, bad line, unknown scene).)";
+
 int Usage(std::ostream& err, const std::string& msg) {
     err << "nighttape: " << msg << "\n";
     return kExitUsage;
@@ -36,7 +54,8 @@ void ForwardErrors(engine::Application& app, std::ostream& err) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -54,10 +73,15 @@ int CheckPlayScripts(const fs::path& dir, const engine::Project& project, std::o
             PlayScript s = PlayScript::Load(f);
             for (auto& l : s.lines)
                 if (l.op == PlayOp::ExpectScene && !project.FindScene(l.name)) {
-                    err << "error: " << s.file << ":" << l.line << ": expect-scene names '" << l.name
-                        << "', which is not on the build list\n";
+                    err << "error: " << s.file << ":" << l.line << ": expect-scene names '"
+                        << l.name << "', which is not on the build list\n";
                     ++errors;
                 }
+            if (!s.after.empty() && !fs::is_regular_file(f.parent_path() / s.after, ec)) {
+                err << "error: " << s.file << ": \"# after:\" names " << s.after
+                    << ", which is not in " << dir.string() << "\n";
+                ++errors;
+            }
             for (size_t i = 0; i + 1 < s.extraArgs.size(); ++i)
                 if (s.extraArgs[i] == "--scene" && !project.FindScene(s.extraArgs[i + 1])) {
                     err << "error: " << s.file << ": \"# args:\" starts in '" << s.extraArgs[i + 1]
@@ -77,12 +101,16 @@ int CheckPlayScripts(const fs::path& dir, const engine::Project& project, std::o
 int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_directory(content, ec))
-        return Usage(err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
+        return Usage(
+            err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
     game::RegisterGameClasses();
+    // Our own scratch data folder: it goes away even when the content cannot be loaded.
+    TempFolder scratch("nighttape-check");
     std::unique_ptr<engine::Application> app;
     try {
         // Constructing the Application reads project.json and assets.json.
-        app = std::make_unique<engine::Application>(engine::Application::Options{content, {}});
+        app = std::make_unique<engine::Application>(
+            engine::Application::Options{content, scratch.path()});
     } catch (const engine::SceneError& e) {
         err << "error: " << e.what() << "\n";
         out << "check: 0 scenes, 1 errors\n";
@@ -138,12 +166,19 @@ int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string&
         case PrefsAction::Get:
             switch (store.TypeOf(key)) {
                 case engine::PrefType::None:
-                    err << "nighttape: no pref \"" << key << "\" in " << store.file().string() << "\n";
+                    err << "nighttape: no pref \"" << key << "\" in " << store.file().string()
+                        << "\n";
                     status = kExitFailed;
                     break;
-                case engine::PrefType::Int: out << store.GetInt(key) << "\n"; break;
-                case engine::PrefType::Float: out << store.Describe(key).substr(6) << "\n"; break;
-                case engine::PrefType::String: out << store.GetString(key) << "\n"; break;
+                case engine::PrefType::Int:
+                    out << store.GetInt(key) << "\n";
+                    break;
+                case engine::PrefType::Float:
+                    out << store.Describe(key).substr(6) << "\n";
+                    break;
+                case engine::PrefType::String:
+                    out << store.GetString(key) << "\n";
+                    break;
             }
             break;
         case PrefsAction::Clear: {
@@ -162,10 +197,9 @@ int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string&
 int RunDemo(const fs::path& content, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_directory(content, ec))
-        return Usage(err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
-    std::string pattern = (fs::temp_directory_path() / "nighttape-demo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Usage(err, "cannot create a temporary data folder");
-    fs::path data = pattern;
+        return Usage(
+            err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
+    TempFolder data("nighttape-demo");  // both starts share it; removed at the end
     int status = kExitOk;
     const std::pair<const char*, const char*> runs[] = {
         {"first start", "demo_first.play"},
@@ -174,8 +208,9 @@ int RunDemo(const fs::path& content, std::ostream& out, std::ostream& err) {
     for (auto& [title, file] : runs) {
         fs::path script = content / "play" / file;
         out << "== " << title << ": " << script.string() << " ==\n";
-        std::vector<std::string> args = {"run", "--content", content.string(), "--data", data.string(),
-                                         "--script", script.string(), "--trace"};
+        std::vector<std::string> args = {
+            "run",      "--content",     content.string(), "--data", data.path().string(),
+            "--script", script.string(), "--trace"};
         // The script's own "# args:" line counts, as in the e2e wrapper.
         try {
             for (auto& a : PlayScript::Load(script).extraArgs) args.push_back(a);
@@ -186,7 +221,6 @@ int RunDemo(const fs::path& content, std::ostream& out, std::ostream& err) {
         status = std::max(status, code);
         if (code == kExitUsage) break;
     }
-    fs::remove_all(data, ec);
     return status;
 }
 
@@ -200,37 +234,62 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     double seconds = 0;
     bool trace = false;
 
-    auto* runCmd = cli.add_subcommand("run", "Run the game with fixed frames, optionally from a .play script");
-    runCmd->add_option("--content", content, "Content folder (default: ./content)");
-    runCmd->add_option("--data", data, "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)");
-    runCmd->add_option("--scene", run.scene, "First scene (default: the first of the build list)");
-    runCmd->add_option("--script", script, "A .play script of timed input and expectations");
-    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Stop after N seconds (default without a script: 10)")
-                           ->check(CLI::PositiveNumber);
+    auto* runCmd =
+        cli.add_subcommand("run", "Run the game with fixed frames, optionally from a .play script");
+    runCmd->add_option("--content", content, "Content folder (default: ./content)")
+        ->type_name("DIR");
+    runCmd
+        ->add_option("--data", data,
+                     "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
+        ->type_name("DIR");
+    runCmd->add_option("--scene", run.scene, "First scene (default: the first of the build list)")
+        ->type_name("NAME");
+    runCmd->add_option("--script", script, "A .play script of timed input and expectations")
+        ->type_name("FILE");
+    auto* secondsOpt = runCmd
+                           ->add_option("--seconds", seconds,
+                                        "Stop after N seconds (default without a script: 10)")
+                           ->check(CLI::PositiveNumber)
+                           ->type_name("N");
     runCmd->add_option("--fps", run.fps, "Frames per second of the fixed frame time (default 60)")
-        ->check(CLI::PositiveNumber);
-    runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers (default 0)");
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers (default 0)")
+        ->type_name("N");
     auto* traceFlag = runCmd->add_flag("--trace", trace, "Print the readable timeline to stdout");
-    auto* jsonOpt = runCmd->add_option("--trace-json", traceJson, "Write the timeline as JSON lines to FILE");
+    auto* jsonOpt =
+        runCmd->add_option("--trace-json", traceJson, "Write the timeline as JSON lines to FILE")
+            ->type_name("FILE");
     traceFlag->excludes(jsonOpt);
     runCmd->add_flag("--log", run.echoLog, "Print every log line to stderr, not only errors");
+    runCmd->footer(kScriptHelp);
 
     auto* checkCmd = cli.add_subcommand("check", "Validate a content folder without running it");
-    checkCmd->add_option("--content", content, "Content folder (default: ./content)");
+    checkCmd->add_option("--content", content, "Content folder (default: ./content)")
+        ->type_name("DIR");
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Show or clear the stored preferences");
-    prefsCmd->add_option("--data", data, "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)");
+    prefsCmd
+        ->add_option("--data", data,
+                     "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
+        ->type_name("DIR");
     prefsCmd->require_subcommand(1);
     prefsCmd->fallthrough();
-    auto* listCmd = prefsCmd->add_subcommand("list", "Print every key with its type and value");
+    prefsCmd->add_subcommand("list", "Print every key with its type and value");
     std::string key;
     auto* getCmd = prefsCmd->add_subcommand("get", "Print the value of KEY (exit 1 when absent)");
     getCmd->add_option("KEY", key, "Preference key")->required();
     auto* clearCmd = prefsCmd->add_subcommand("clear", "Delete every key and save");
 
-    auto* demoCmd = cli.add_subcommand("demo", "The shipped playthrough, traced, on a fresh temporary data folder");
-    demoCmd->add_option("--content", content, "Content folder (default: ./content)");
+    auto* demoCmd = cli.add_subcommand(
+        "demo", "The shipped playthrough, traced, on a fresh temporary data folder");
+    demoCmd->add_option("--content", content, "Content folder (default: ./content)")
+        ->type_name("DIR");
 
+    if (args.empty()) {
+        err << cli.help();
+        return kExitUsage;
+    }
     std::vector<const char*> argv = {"nighttape"};
     for (auto& a : args) argv.push_back(a.c_str());
     try {
@@ -245,35 +304,47 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return DefaultDataDir();
     };
 
-    if (*checkCmd) return CheckContent(content, out, err);
-    if (*demoCmd) return RunDemo(content, out, err);
-    if (*prefsCmd) {
-        auto dir = dataDir();
-        if (!dir) return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
-        PrefsAction action = *listCmd ? PrefsAction::List : *getCmd ? PrefsAction::Get : PrefsAction::Clear;
-        (void)clearCmd;
-        return PrefsCommand(*dir, action, key, out, err);
-    }
-    // run
-    auto dir = dataDir();
-    if (!dir) return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
-    run.contentDir = content;
-    run.dataDir = *dir;
-    if (secondsOpt->count()) run.seconds = seconds;
-    if (trace) run.trace = TraceMode::Readable;
-    if (!traceJson.empty()) {
-        run.trace = TraceMode::Json;
-        run.traceJsonFile = traceJson;
-    }
-    if (!script.empty()) {
-        try {
-            run.script = PlayScript::Load(script);
-        } catch (const PlayScriptError& e) {
-            err << e.what() << "\n";
-            return kExitUsage;
+    auto dispatch = [&]() -> int {
+        if (*checkCmd) return CheckContent(content, out, err);
+        if (*demoCmd) return RunDemo(content, out, err);
+        if (*prefsCmd) {
+            auto dir = dataDir();
+            if (!dir)
+                return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
+            PrefsAction action = PrefsAction::List;
+            if (*getCmd) action = PrefsAction::Get;
+            if (*clearCmd) action = PrefsAction::Clear;
+            return PrefsCommand(*dir, action, key, out, err);
         }
+        // run
+        auto dir = dataDir();
+        if (!dir)
+            return Usage(err, "no data folder: set HOME or XDG_DATA_HOME, or give --data DIR");
+        run.contentDir = content;
+        run.dataDir = *dir;
+        if (secondsOpt->count()) run.seconds = seconds;
+        if (trace) run.trace = TraceMode::Readable;
+        if (!traceJson.empty()) {
+            run.trace = TraceMode::Json;
+            run.traceJsonFile = traceJson;
+        }
+        if (!script.empty()) {
+            try {
+                run.script = PlayScript::Load(script);
+            } catch (const PlayScriptError& e) {
+                err << e.what() << "\n";
+                return kExitUsage;
+            }
+        }
+        return RunGame(run, out, err).exitCode;
+    };
+    try {
+        return dispatch();
+    } catch (const std::exception& e) {
+        // Nothing the game does should get here; say what it was rather than abort.
+        err << "nighttape: " << e.what() << "\n";
+        return kExitFailed;
     }
-    return RunGame(run, out, err).exitCode;
 }
 
 }  // namespace runner

@@ -14,7 +14,9 @@ struct Token {
     bool quoted = false;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Splits a line into tokens; `#` outside quotes ends it. Returns an error text, empty when fine.
 std::string Tokenize(std::string_view line, std::vector<Token>& out) {
@@ -62,14 +64,14 @@ std::optional<int> ToInt(std::string_view s) {
     return v;
 }
 
-struct CommandSpec {
+struct CommandInfo {
     const char* name;
     PlayOp op;
     int minArgs, maxArgs;  // maxArgs -1: the rest of the line
     const char* usage;
 };
 
-const CommandSpec kCommands[] = {
+const CommandInfo kCommands[] = {
     {"tap", PlayOp::Tap, 1, 1, "tap OBJECT"},
     {"click", PlayOp::Click, 1, 1, "click UI_OBJECT"},
     {"key-down", PlayOp::KeyDown, 1, 1, "key-down KEY"},
@@ -86,7 +88,7 @@ const CommandSpec kCommands[] = {
     {"quit", PlayOp::Quit, 0, 0, "quit"},
 };
 
-const CommandSpec* FindCommand(std::string_view name) {
+const CommandInfo* FindCommand(std::string_view name) {
     for (auto& c : kCommands)
         if (name == c.name) return &c;
     return nullptr;
@@ -101,7 +103,8 @@ std::string Shown(const Token& t) {
 std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
     auto number = [&](size_t i, const char* what, float& dst) -> std::string {
         auto v = ToDouble(args[i].text);
-        if (!v || args[i].quoted) return std::string("bad number \"") + args[i].text + "\" for " + what;
+        if (!v || args[i].quoted)
+            return std::string("bad number \"") + args[i].text + "\" for " + what;
         dst = static_cast<float>(*v);
         return {};
     };
@@ -123,13 +126,18 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
         }
         case PlayOp::Touch: {
             auto id = ToInt(args[0].text);
-            if (!id || *id < 0) return "bad touch id \"" + args[0].text + "\" (a whole number from 0)";
+            if (!id || *id < 0)
+                return "bad touch id \"" + args[0].text + "\" (a whole number from 0)";
             out.touchId = *id;
             const std::string& ph = args[1].text;
-            if (ph == "begin") out.phase = engine::TouchPhase::Began;
-            else if (ph == "move") out.phase = engine::TouchPhase::Moved;
-            else if (ph == "end") out.phase = engine::TouchPhase::Ended;
-            else return "touch phase must be begin, move or end, got \"" + ph + "\"";
+            if (ph == "begin")
+                out.phase = engine::TouchPhase::Began;
+            else if (ph == "move")
+                out.phase = engine::TouchPhase::Moved;
+            else if (ph == "end")
+                out.phase = engine::TouchPhase::Ended;
+            else
+                return "touch phase must be begin, move or end, got \"" + ph + "\"";
             if (!(err = number(2, "x", out.point.x)).empty()) return err;
             return number(3, "y", out.point.y);
         }
@@ -147,9 +155,12 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
             return {};
         case PlayOp::ExpectActive:
             out.name = args[0].text;
-            if (args[1].text == "true") out.flag = true;
-            else if (args[1].text == "false") out.flag = false;
-            else return "expect-active needs true or false, got \"" + args[1].text + "\"";
+            if (args[1].text == "true")
+                out.flag = true;
+            else if (args[1].text == "false")
+                out.flag = false;
+            else
+                return "expect-active needs true or false, got \"" + args[1].text + "\"";
             return {};
         case PlayOp::ExpectPref:
             out.name = args[0].text;
@@ -246,7 +257,8 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view raw =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         auto fail = [&](const std::string& msg) {
@@ -254,9 +266,18 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
         };
 
         size_t first = raw.find_first_not_of(" \t\r");
-        if (!haveArgs && first != std::string_view::npos && raw.substr(first).starts_with("# args:")) {
+        if (!haveArgs && first != std::string_view::npos &&
+            raw.substr(first).starts_with("# args:")) {
             script.extraArgs = SplitWords(raw.substr(first + 7));
             haveArgs = true;
+        }
+        if (script.after.empty() && first != std::string_view::npos &&
+            raw.substr(first).starts_with("# after:")) {
+            auto words = SplitWords(raw.substr(first + 8));
+            if (words.size() == 1)
+                script.after = words[0];
+            else
+                fail("\"# after:\" names one script, got " + std::to_string(words.size()));
         }
         std::vector<Token> tokens;
         if (auto err = Tokenize(raw, tokens); !err.empty()) {
@@ -286,30 +307,30 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
         }
         bool backwards = prevLine && pl.time < prevTime;
         if (backwards) {
-            fail("time " + tokens[0].text + " is before the time of line " + std::to_string(prevLine) +
-                 " (lines must be in time order)");
+            fail("time " + tokens[0].text + " is before the time of line " +
+                 std::to_string(prevLine) + " (lines must be in time order)");
         } else {
             prevTime = pl.time;
             prevLine = lineNo;
         }
-        const CommandSpec* spec = FindCommand(tokens[1].text);
-        if (!spec || tokens[1].quoted) {
+        const CommandInfo* info = FindCommand(tokens[1].text);
+        if (!info || tokens[1].quoted) {
             fail("unknown command \"" + tokens[1].text + "\"");
             continue;
         }
-        pl.op = spec->op;
+        pl.op = info->op;
         std::vector<Token> args(tokens.begin() + 2, tokens.end());
         int n = static_cast<int>(args.size());
-        if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs)) {
-            fail(std::string("wrong number of arguments for ") + spec->name + ": expected `" +
-                 spec->usage + "`, got " + std::to_string(n));
+        if (n < info->minArgs || (info->maxArgs >= 0 && n > info->maxArgs)) {
+            fail(std::string("wrong number of arguments for ") + info->name + ": expected `" +
+                 info->usage + "`, got " + std::to_string(n));
             continue;
         }
         if (auto err = ReadOperands(pl, args); !err.empty()) {
-            fail(std::string(spec->name) + ": " + err);
+            fail(std::string(info->name) + ": " + err);
             continue;
         }
-        pl.text = spec->name;
+        pl.text = info->name;
         for (auto& a : args) pl.text += " " + Shown(a);
         if (pl.op == PlayOp::Quit) quitLine = lineNo;
         if (!backwards) script.lines.push_back(std::move(pl));

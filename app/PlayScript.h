@@ -2,6 +2,7 @@
 // A .play script: timed input and expectations, one per line, `<seconds> <command> <args>`.
 //
 //   # args: --scene MainMenu        (read by the e2e wrapper: extra runner options)
+//   # after: demo_first.play        (the e2e wrapper plays that one first, on the same data)
 //   0    set-pref CON int 1         # leading set-pref lines at 0 s apply before the first scene
 //   6.5  expect-scene MainMenu
 //   7    tap NewGame
@@ -24,12 +25,12 @@ namespace runner {
 
 enum class PlayOp {
     Tap,           // tap OBJECT
-    Click,         // click UI_OBJECT
+    Click,         // click UI_OBJECT: sends it "Click" (UI buttons answer with their click list)
     KeyDown,       // key-down KEY
     KeyUp,         // key-up KEY
     Touch,         // touch ID begin|move|end X Y
     Axis,          // axis NAME VALUE
-    WalkTo,        // walk-to X Y Z
+    WalkTo,        // walk-to X Y Z: parsed; fails at run time until the player can walk
     Call,          // call OBJECT METHOD [ARG]
     ExpectScene,   // expect-scene NAME
     ExpectActive,  // expect-active OBJECT true|false
@@ -42,15 +43,15 @@ enum class PlayOp {
 enum class PrefKind { Int, Float, String };
 
 struct PlayLine {
-    int line = 0;       // 1-based line number in the file
-    double time = 0;    // real seconds since the run started
+    int line = 0;     // 1-based line number in the file
+    double time = 0;  // real seconds since the run started
     PlayOp op = PlayOp::Quit;
-    std::string text;   // the command as written, for messages and the trace
+    std::string text;  // the command as written, for messages and the trace
 
     // Operands; which ones are used depends on `op`.
-    std::string name;   // object, scene, axis, pref key, log text
-    std::string method; // call
-    std::string value;  // expect-pref / set-pref value as written
+    std::string name;    // object, scene, axis, pref key, log text
+    std::string method;  // call
+    std::string value;   // expect-pref / set-pref value as written
     engine::KeyCode key = engine::KeyCode::None;
     engine::TouchPhase phase = engine::TouchPhase::Began;
     int touchId = 0;
@@ -67,11 +68,11 @@ struct PlayLine {
 
 // Every bad line of a script, each as "FILE:LINE: message".
 class PlayScriptError : public std::runtime_error {
-public:
+  public:
     explicit PlayScriptError(std::vector<std::string> messages);
     const std::vector<std::string>& messages() const { return messages_; }
 
-private:
+  private:
     std::vector<std::string> messages_;
 };
 
@@ -80,6 +81,8 @@ struct PlayScript {
     std::vector<PlayLine> lines;
     // The options of a leading "# args: ..." line (for the e2e wrapper), split on spaces.
     std::vector<std::string> extraArgs;
+    // The script of a leading "# after: FILE.play" line, which must run first on the same data.
+    std::string after;
 
     double lastTime() const { return lines.empty() ? 0 : lines.back().time; }
     int checkCount() const;

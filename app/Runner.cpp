@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/ObjectLookup.h"
+#include "app/TempFolder.h"
 #include "engine/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
@@ -25,9 +26,12 @@ constexpr int kTapFinger = 0;
 
 const char* LogTypeName(engine::LogType t) {
     switch (t) {
-        case engine::LogType::Error: return "error";
-        case engine::LogType::Warning: return "warning";
-        case engine::LogType::Info: return "info";
+        case engine::LogType::Error:
+            return "error";
+        case engine::LogType::Warning:
+            return "warning";
+        case engine::LogType::Info:
+            return "info";
     }
     return "info";
 }
@@ -46,7 +50,9 @@ engine::InputEvent TouchEvent(int id, engine::TouchPhase phase, engine::Vec2 at)
     return e;
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string BuildListNames(const engine::Project& p) {
     std::string s;
@@ -56,7 +62,7 @@ std::string BuildListNames(const engine::Project& p) {
 
 // Plays the lines of one script against a running Application.
 class Player {
-public:
+  public:
     Player(engine::Application& app, const PlayScript& script, std::ostream& err, RunResult& result)
         : app_(app), script_(script), err_(err), result_(result) {}
 
@@ -64,8 +70,12 @@ public:
     bool Execute(const PlayLine& l) {
         app_.trace().Add("play", l.text);
         switch (l.op) {
-            case PlayOp::Tap: Tap(l); break;
-            case PlayOp::Click: Click(l); break;
+            case PlayOp::Tap:
+                Tap(l);
+                break;
+            case PlayOp::Click:
+                Click(l);
+                break;
             case PlayOp::KeyDown:
             case PlayOp::KeyUp: {
                 auto e = MakeEvent(l.op == PlayOp::KeyDown ? engine::InputEvent::Kind::KeyDown
@@ -74,7 +84,9 @@ public:
                 app_.input().Queue(e);
                 break;
             }
-            case PlayOp::Touch: app_.input().Queue(TouchEvent(l.touchId, l.phase, l.point)); break;
+            case PlayOp::Touch:
+                app_.input().Queue(TouchEvent(l.touchId, l.phase, l.point));
+                break;
             case PlayOp::Axis: {
                 auto e = MakeEvent(engine::InputEvent::Kind::Axis);
                 e.axis = l.name;
@@ -83,23 +95,34 @@ public:
                 break;
             }
             case PlayOp::WalkTo:
-                Fail(l, "walk-to is not available yet: the player framework cannot walk the player");
+                Fail(l,
+                     "walk-to is not available yet: the player framework cannot walk the player");
                 break;
-            case PlayOp::Call: Call(l); break;
+            case PlayOp::Call:
+                Call(l);
+                break;
             case PlayOp::ExpectScene: {
                 const std::string& now = app_.scenes().active().name;
-                if (now != l.name) Fail(l, "expected scene " + Quoted(l.name) + ", got " + Quoted(now));
+                if (now != l.name)
+                    Fail(l, "expected scene " + Quoted(l.name) + ", got " + Quoted(now));
                 break;
             }
-            case PlayOp::ExpectActive: ExpectActive(l); break;
-            case PlayOp::ExpectPref: ExpectPref(l); break;
+            case PlayOp::ExpectActive:
+                ExpectActive(l);
+                break;
+            case PlayOp::ExpectPref:
+                ExpectPref(l);
+                break;
             case PlayOp::ExpectLog:
                 if (!app_.log().Contains(l.name))
                     Fail(l, "expected a log line containing \"" + l.name + "\", got none in " +
                                 std::to_string(app_.log().entries().size()) + " lines");
                 break;
-            case PlayOp::SetPref: SetPref(l); break;
-            case PlayOp::Quit: return false;
+            case PlayOp::SetPref:
+                SetPref(l);
+                break;
+            case PlayOp::Quit:
+                return false;
         }
         return true;
     }
@@ -116,7 +139,7 @@ public:
         app_.trace().Add("play-failed", l.text, message);
     }
 
-private:
+  private:
     void Tap(const PlayLine& l) {
         engine::GameObject* obj = RequireActive(l);
         if (!obj) return;
@@ -149,17 +172,21 @@ private:
                                 Quoted(obj->Path()), w, h, s.x, s.y));
             return;
         }
-        // The engine sends the tap to whatever the ray hits first; say so when that is not the target.
+        // The engine sends the tap to whatever the ray hits first; say so when that is not the
+        // target.
         engine::Vec2 at{s.x, s.y};
         engine::RaycastHit hit;
         bool any = app_.physics().Raycast(cam->ScreenPointToRay(at), hit, cam->farClipPlane,
                                           engine::Physics::DefaultRaycastLayers,
                                           engine::QueryTriggerInteraction::Collide);
         if (!any || &hit.collider->gameObject() != obj) {
-            Fail(l, fmt::format("expected the tap at ({:.1f}, {:.1f}) to hit {}, got {}", at.x, at.y,
-                                Quoted(obj->Path()),
-                                any ? Quoted(hit.collider->gameObject().Path()) + " in front of it"
-                                    : std::string("nothing (beyond the far plane or on a layer taps ignore)")));
+            Fail(
+                l,
+                fmt::format(
+                    "expected the tap at ({:.1f}, {:.1f}) to hit {}, got {}", at.x, at.y,
+                    Quoted(obj->Path()),
+                    any ? Quoted(hit.collider->gameObject().Path()) + " in front of it"
+                        : std::string("nothing (beyond the far plane or on a layer taps ignore)")));
             return;
         }
         app_.input().Queue(TouchEvent(kTapFinger, engine::TouchPhase::Began, at));
@@ -179,8 +206,9 @@ private:
         engine::GameObject* obj = RequireActive(l);
         if (!obj) return;
         if (!obj->SendMessage(l.method, l.arg, engine::SendMessageOptions::DontRequireReceiver))
-            Fail(l, "expected a component of " + Quoted(obj->Path()) + " with a method " + l.method +
-                        (l.arg.empty() ? "" : " taking " + l.arg.ToString()) + ", got none");
+            Fail(l, "expected a component of " + Quoted(obj->Path()) + " with a method " +
+                        l.method + (l.arg.empty() ? "" : " taking " + l.arg.ToString()) +
+                        ", got none");
     }
 
     void ExpectActive(const PlayLine& l) {
@@ -191,8 +219,9 @@ private:
         }
         bool active = obj->activeInHierarchy();
         if (active != l.flag)
-            Fail(l, "expected " + Quoted(obj->Path()) + " to be " + (l.flag ? "active" : "inactive") +
-                        ", got " + (active ? "active" : "inactive"));
+            Fail(l, "expected " + Quoted(obj->Path()) + " to be " +
+                        (l.flag ? "active" : "inactive") + ", got " +
+                        (active ? "active" : "inactive"));
     }
 
     void ExpectPref(const PlayLine& l) {
@@ -226,9 +255,15 @@ private:
     void SetPref(const PlayLine& l) {
         // Through the game's facade, so the trace shows the write like any other.
         switch (l.prefKind) {
-            case PrefKind::Int: engine::Prefs::SetInt(l.name, std::atoi(l.value.c_str())); break;
-            case PrefKind::Float: engine::Prefs::SetFloat(l.name, std::strtof(l.value.c_str(), nullptr)); break;
-            case PrefKind::String: engine::Prefs::SetString(l.name, l.value); break;
+            case PrefKind::Int:
+                engine::Prefs::SetInt(l.name, std::atoi(l.value.c_str()));
+                break;
+            case PrefKind::Float:
+                engine::Prefs::SetFloat(l.name, std::strtof(l.value.c_str(), nullptr));
+                break;
+            case PrefKind::String:
+                engine::Prefs::SetString(l.name, l.value);
+                break;
         }
     }
 
@@ -273,20 +308,27 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
 
     std::error_code ec;
     if (!std::filesystem::is_directory(opts.contentDir, ec))
-        return usage("no content folder at '" + opts.contentDir.string() + "' (give one with --content DIR)");
-    if (!(opts.fps > 0) || !std::isfinite(opts.fps)) return usage("--fps must be a positive number");
+        return usage("no content folder at '" + opts.contentDir.string() +
+                     "' (give one with --content DIR)");
+    if (!(opts.fps > 0) || !std::isfinite(opts.fps))
+        return usage("--fps must be a positive number");
 
     std::ofstream json;
     if (opts.trace == TraceMode::Json) {
         json.open(opts.traceJsonFile);
-        if (!json) return usage("cannot write the trace file '" + opts.traceJsonFile.string() + "'");
+        if (!json)
+            return usage("cannot write the trace file '" + opts.traceJsonFile.string() + "'");
     }
 
     game::RegisterGameClasses();
+    // Without a data folder the run gets a scratch one of ours, removed however the run ends.
+    std::optional<TempFolder> scratch;
+    std::filesystem::path dataDir = opts.dataDir;
+    if (dataDir.empty()) dataDir = scratch.emplace("nighttape-run").path();
     std::unique_ptr<engine::Application> appPtr;
     try {
         appPtr = std::make_unique<engine::Application>(engine::Application::Options{
-            opts.contentDir, opts.dataDir, 1.0 / opts.fps, opts.seed, opts.echoLog});
+            opts.contentDir, dataDir, 1.0 / opts.fps, opts.seed, opts.echoLog});
     } catch (const engine::SceneError& e) {
         return failed(std::string("invalid content: ") + e.what());
     } catch (const std::exception& e) {
@@ -294,15 +336,21 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     }
     engine::Application& app = *appPtr;
 
+    // The runner only streams the trace; keeping every event of a long run would only cost memory.
+    app.trace().recording = false;
     // Log lines join the trace; errors always reach stderr.
     app.log().listener = [&app, &err, echo = opts.echoLog](const engine::LogEntry& e) {
         if (e.type == engine::LogType::Error && !echo) err << "[error] " << e.text << "\n";
         app.trace().Add("log", LogTypeName(e.type), e.text);
     };
     if (opts.trace == TraceMode::Readable)
-        app.trace().listener = [&out](const engine::TraceEvent& e) { out << engine::TraceSink::Readable(e) << "\n"; };
+        app.trace().listener = [&out](const engine::TraceEvent& e) {
+            out << engine::TraceSink::Readable(e) << "\n";
+        };
     else if (opts.trace == TraceMode::Json)
-        app.trace().listener = [&json](const engine::TraceEvent& e) { json << engine::TraceSink::JsonLine(e) << "\n"; };
+        app.trace().listener = [&json](const engine::TraceEvent& e) {
+            json << engine::TraceSink::JsonLine(e) << "\n";
+        };
 
     if (!opts.scene.empty() && !app.project().FindScene(opts.scene))
         return usage("unknown scene '" + opts.scene + "' (the build list has " +
@@ -335,10 +383,12 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             player.QueueReleases();
             bool quit = false;
             // Lines due by the time of the frame about to run go before its Tick.
-            while (!quit && next < script.lines.size() && script.lines[next].time <= now + frame + kTimeEpsilon)
+            while (!quit && next < script.lines.size() &&
+                   script.lines[next].time <= now + frame + kTimeEpsilon)
                 quit = !player.Execute(script.lines[next++]);
             if (quit) break;
-            if (opts.script && next == script.lines.size() && now >= scriptEnd - kTimeEpsilon) break;
+            if (opts.script && next == script.lines.size() && now >= scriptEnd - kTimeEpsilon)
+                break;
             app.Tick();
             if (app.quitRequested()) {
                 endReason = "the game quit";
@@ -356,12 +406,14 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     result.finalScene = app.scenes().active().name;
     for (; next < script.lines.size(); ++next)
         if (script.lines[next].isCheck())
-            player.Fail(script.lines[next],
-                        fmt::format("expected this line to run, got the end of the run at {:.3f} s ({})",
-                                    result.endTime, endReason));
+            player.Fail(
+                script.lines[next],
+                fmt::format("expected this line to run, got the end of the run at {:.3f} s ({})",
+                            result.endTime, endReason));
     app.prefs().Save();
 
-    if (opts.script) out << "play: " << result.checks << " checks, " << result.failed << " failed\n";
+    if (opts.script)
+        out << "play: " << result.checks << " checks, " << result.failed << " failed\n";
     app.trace().listener = nullptr;
     app.log().listener = nullptr;
     result.exitCode = result.failed > 0 ? kExitFailed : kExitOk;

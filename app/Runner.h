@@ -19,10 +19,10 @@ enum class TraceMode { None, Readable, Json };
 
 struct RunOptions {
     std::filesystem::path contentDir = "content";
-    std::filesystem::path dataDir;        // empty: a temporary folder, removed afterwards
-    std::string scene;                    // empty: the first scene of the build list
+    std::filesystem::path dataDir;  // empty: a temporary folder, removed afterwards
+    std::string scene;              // empty: the first scene of the build list
     std::optional<PlayScript> script;
-    std::optional<double> seconds;        // stop after this much real time
+    std::optional<double> seconds;  // stop after this much real time
     double fps = 60;
     uint64_t seed = 0;
     TraceMode trace = TraceMode::None;

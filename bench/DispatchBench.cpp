@@ -10,21 +10,33 @@ namespace bench {
 
 constexpr int kUpdaters = 10000;
 
-struct VirtualCounter final : VirtualUpdater {
-    uint64_t n = 0;
-    void Update() override { ++n; }
-};
-
 struct UpdateCounter : engine::Behaviour {
     uint64_t n = 0;
     void Update() { ++n; }
 };
 
-static void BM_Update_VirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<VirtualCounter>> owned;
+// The baseline's objects are as big as the behaviour, so each call touches an object of the same
+// size in both loops and the ratio shows the cost of dispatch itself. The counter sits next to the
+// vtable pointer: one cache line per object, as for the behaviour.
+struct VirtualCounter final : VirtualUpdater {
+    uint64_t n = 0;
+    void Update() override { ++n; }
+    char body[sizeof(UpdateCounter) - sizeof(VirtualUpdater) - sizeof(uint64_t)] = {};
+};
+static_assert(sizeof(VirtualCounter) == sizeof(UpdateCounter));
+
+// The same loop over objects of 16 bytes, packed four to a cache line: reported beside the goal.
+struct SmallVirtualCounter final : VirtualUpdater {
+    uint64_t n = 0;
+    void Update() override { ++n; }
+};
+
+template <class T>
+static void RunVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<T>> owned;
     std::vector<VirtualUpdater*> objects;
     for (int i = 0; i < kUpdaters; ++i) {
-        owned.push_back(std::make_unique<VirtualCounter>());
+        owned.push_back(std::make_unique<T>());
         objects.push_back(owned.back().get());
     }
     for (auto _ : state) {
@@ -33,8 +45,16 @@ static void BM_Update_VirtualLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(owned.front()->n);
     state.SetItemsProcessed(state.iterations() * kUpdaters);
+    state.counters["object_bytes"] = sizeof(T);
 }
+
+static void BM_Update_VirtualLoop(benchmark::State& state) { RunVirtualLoop<VirtualCounter>(state); }
 BENCHMARK(BM_Update_VirtualLoop)->Apply(Configure);
+
+static void BM_Update_VirtualLoopSmall(benchmark::State& state) {
+    RunVirtualLoop<SmallVirtualCounter>(state);
+}
+BENCHMARK(BM_Update_VirtualLoopSmall)->Apply(Configure);
 
 static void BM_Update_World(benchmark::State& state) {
     engine::Application app;

@@ -54,10 +54,10 @@ static void RunIdleFrames(benchmark::State& state, int sequences) {
 }
 
 static void BM_Frame_NoSequences(benchmark::State& state) { RunIdleFrames(state, 0); }
-BENCHMARK(BM_Frame_NoSequences)->Apply(Configure);
+BENCHMARK(BM_Frame_NoSequences)->Apply(Configure)->Unit(benchmark::kNanosecond);
 
 static void BM_Frame_100kWaiting(benchmark::State& state) { RunIdleFrames(state, kSequences); }
-BENCHMARK(BM_Frame_100kWaiting)->Apply(Configure);
+BENCHMARK(BM_Frame_100kWaiting)->Apply(Configure)->Unit(benchmark::kNanosecond);
 
 static void BM_Resume_StdFunction(benchmark::State& state) {
     std::vector<uint64_t> steps(kOwners, 0);

@@ -1,5 +1,7 @@
 // Runs the benchmarks, then prints one line per goal: the engine path's time over its baseline's,
 // both measured in this run (medians of the repetitions).
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,6 +21,8 @@ struct Goal {
 constexpr Goal kGoals[] = {
     {"update dispatch, 10000 behaviours vs virtual calls", "BM_Update_World",
      "BM_Update_VirtualLoop", 1.2},
+    {"update dispatch, 10000 behaviours vs virtual calls on 16-byte objects", "BM_Update_World",
+     "BM_Update_VirtualLoopSmall", 0},
     {"idle frame, 100000 waiting sequences vs none", "BM_Frame_100kWaiting",
      "BM_Frame_NoSequences", 1.05},
     {"resume 100000 sequences vs std::function calls", "BM_Resume_Sequences",
@@ -32,6 +36,7 @@ constexpr Goal kGoals[] = {
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    explicit CollectingReporter(OutputOptions o) : ConsoleReporter(o) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -69,7 +74,8 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
+    CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -16,6 +16,7 @@ void RegisterEngineClasses() {
     RegisterPhysicsClasses(r);
     RegisterRenderClasses(r);
     RegisterAudioClasses(r);
+    RegisterNavClasses(r);
 }
 
 }  // namespace engine

@@ -10,4 +10,5 @@ void RegisterCoreClasses(ClassRegistry& r);
 void RegisterPhysicsClasses(ClassRegistry& r);
 void RegisterRenderClasses(ClassRegistry& r);
 void RegisterAudioClasses(ClassRegistry& r);
+void RegisterNavClasses(ClassRegistry& r);
 }  // namespace engine

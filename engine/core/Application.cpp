@@ -62,8 +62,15 @@ Application::Application(Options opts) : opts_(std::move(opts)) {
     }
     if (!opts_.contentDir.empty()) {
         // Content errors are the caller's to report; the run cannot go on without a project.
-        *project_ = Project::Load(opts_.contentDir);
-        assets_->Load((opts_.contentDir / "assets.json").string());
+        try {
+            *project_ = Project::Load(opts_.contentDir);
+            assets_->Load((opts_.contentDir / "assets.json").string());
+        } catch (...) {
+            std::error_code ec;
+            if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ec);
+            g_app = previous_;
+            throw;
+        }
         hasContent_ = true;
         input_->SetAxes(project_->axes);
         if (!project_->qualityNames.empty()) quality_->names = project_->qualityNames;

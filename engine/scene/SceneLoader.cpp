@@ -33,7 +33,7 @@ public:
 };
 
 struct Pending {
-    const json* spec;
+    const json* entry;
     Component* component;
     GameObject* object;
 };
@@ -112,7 +112,7 @@ public:
             ctx.object = p.object->name;
             const ClassInfo* ci = p.component->classInfo();
             ctx.component = ci->name;
-            for (auto& [key, value] : p.spec->items()) {
+            for (auto& [key, value] : p.entry->items()) {
                 if (key == "type") continue;
                 ctx.field = key;
                 FieldSource s(value, ctx);

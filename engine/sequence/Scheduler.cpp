@@ -182,13 +182,9 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
             stagedTimers_.push_back({now_ + seconds, order_++, slot, gen, frame_});
             break;
         case detail::WaitKind::NextFrame:
-            stagedNext_.push_back({slot, gen, frame_});
-            break;
         case detail::WaitKind::EndOfFrame:
-            endOfFrame_.push_back({slot, gen, frame_});
-            break;
         case detail::WaitKind::FixedStep:
-            fixedStep_.push_back({slot, gen, frame_});
+            RegisterFrameWait(slot, kind);
             break;
         case detail::WaitKind::Until:
             stagedPolls_.push_back({slot, gen, std::move(pred), frame_});
@@ -198,6 +194,27 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
             else ready_.push_back({slot, gen, frame_});
             break;
     }
+}
+
+void Scheduler::RegisterFrameWait(uint32_t slot, detail::WaitKind kind) {
+    Rec& r = recs_[slot];
+    if (r.stopped) return;  // stopped itself: never resumes
+    Pending p{slot, r.gen, frame_};
+    if (kind == detail::WaitKind::NextFrame) stagedNext_.push_back(p);
+    else if (kind == detail::WaitKind::EndOfFrame) endOfFrame_.push_back(p);
+    else fixedStep_.push_back(p);
+}
+
+void Scheduler::ResumeAll(std::vector<Pending>& list) {
+    // Waits made meanwhile go into `list` again (or other lists), for a later pass. A nested
+    // pass finds no spare storage and simply allocates its own.
+    std::vector<Pending> batch;
+    batch.swap(spare_);
+    batch.swap(list);
+    for (auto& p : batch)
+        if (Valid(p.slot, p.gen)) Resume(p.slot);
+    batch.clear();
+    spare_.swap(batch);
 }
 
 void Scheduler::ResumeDue(double now, int64_t frame) {
@@ -216,15 +233,14 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
         heap_.push_back(t);
         std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
     });
-    admit(stagedNext_, [&](Pending&& p) { nextFrame_.push_back(p); });
+    // Staged waits are in frame order; usually all of them are from earlier frames.
+    if (nextFrame_.empty() && !stagedNext_.empty() && stagedNext_.back().frame < frame)
+        nextFrame_.swap(stagedNext_);
+    else
+        admit(stagedNext_, [&](Pending&& p) { nextFrame_.push_back(p); });
     admit(stagedPolls_, [&](Poll&& p) { polls_.push_back(std::move(p)); });
     // Next-frame waits, in the order they were made.
-    if (!nextFrame_.empty()) {
-        auto batch = std::move(nextFrame_);
-        nextFrame_.clear();
-        for (auto& p : batch)
-            if (Valid(p.slot, p.gen)) Resume(p.slot);
-    }
+    if (!nextFrame_.empty()) ResumeAll(nextFrame_);
     // Expired timers, earliest first.
     while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
         std::pop_heap(heap_.begin(), heap_.end(), TimerLater{});
@@ -252,28 +268,15 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
         }
     }
     // Sequences whose awaited sequence ended.
-    while (!ready_.empty()) {
-        auto batch = std::move(ready_);
-        ready_.clear();
-        for (auto& p : batch)
-            if (Valid(p.slot, p.gen)) Resume(p.slot);
-    }
+    while (!ready_.empty()) ResumeAll(ready_);
 }
 
 void Scheduler::ResumeFixedStep() {
-    if (fixedStep_.empty()) return;
-    auto batch = std::move(fixedStep_);
-    fixedStep_.clear();
-    for (auto& p : batch)
-        if (Valid(p.slot, p.gen)) Resume(p.slot);
+    if (!fixedStep_.empty()) ResumeAll(fixedStep_);
 }
 
 void Scheduler::ResumeEndOfFrame() {
-    if (endOfFrame_.empty()) return;
-    auto batch = std::move(endOfFrame_);
-    endOfFrame_.clear();
-    for (auto& p : batch)
-        if (Valid(p.slot, p.gen)) Resume(p.slot);
+    if (!endOfFrame_.empty()) ResumeAll(endOfFrame_);
 }
 
 // Delayed calls.
@@ -333,6 +336,10 @@ void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds, std::functi
                   SequenceHandle target) {
     auto& p = h.promise();
     p.scheduler->RegisterWait(p.slot, kind, seconds, std::move(pred), target);
+}
+void RegisterFrameWait(Sequence::Handle h, WaitKind kind) {
+    auto& p = h.promise();
+    p.scheduler->RegisterFrameWait(p.slot, kind);
 }
 bool HandleFinished(SequenceHandle h) {
     Scheduler* s = Scheduler::Current();

@@ -48,6 +48,7 @@ public:
     // Used by awaitables.
     void RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
                       std::function<bool()> pred, SequenceHandle target);
+    void RegisterFrameWait(uint32_t slot, detail::WaitKind kind);  // NextFrame, EndOfFrame, FixedStep
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
     double now() const { return now_; }
@@ -99,6 +100,7 @@ private:
     uint32_t Alloc();
     void Resume(uint32_t slot);           // one step; handles completion
     void Finish(uint32_t slot);           // frees the record and wakes waiters
+    void ResumeAll(std::vector<Pending>& list);  // one pass over `list`, in order
     void Link(uint32_t slot, Behaviour& owner);
     void Unlink(uint32_t slot);
     bool Valid(uint32_t slot, uint32_t gen) const {
@@ -110,6 +112,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<Timer> heap_, stagedTimers_;
     std::vector<Pending> nextFrame_, stagedNext_, endOfFrame_, fixedStep_, ready_;
+    std::vector<Pending> spare_;  // the storage of the last pass, kept so passes do not allocate
     std::vector<Poll> polls_, stagedPolls_;
     std::vector<InvokeRec> invokes_;
     uint64_t order_ = 0;

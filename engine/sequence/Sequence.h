@@ -74,6 +74,8 @@ namespace detail {
 enum class WaitKind { Time, NextFrame, EndOfFrame, FixedStep, Until, Handle };
 void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds,
                   std::function<bool()> pred = {}, SequenceHandle target = {});
+// Next-frame, end-of-frame and fixed-step waits: nothing to carry, so the hot path stays short.
+void RegisterFrameWait(Sequence::Handle h, WaitKind kind);
 bool HandleFinished(SequenceHandle h);
 bool OperationDone(const AsyncOperation& op);
 }  // namespace detail
@@ -90,21 +92,21 @@ struct WaitSeconds {
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
-        detail::RegisterWait(h, detail::WaitKind::NextFrame, 0);
+        detail::RegisterFrameWait(h, detail::WaitKind::NextFrame);
     }
     void await_resume() const noexcept {}
 };
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
-        detail::RegisterWait(h, detail::WaitKind::EndOfFrame, 0);
+        detail::RegisterFrameWait(h, detail::WaitKind::EndOfFrame);
     }
     void await_resume() const noexcept {}
 };
 struct WaitFixedStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
-        detail::RegisterWait(h, detail::WaitKind::FixedStep, 0);
+        detail::RegisterFrameWait(h, detail::WaitKind::FixedStep);
     }
     void await_resume() const noexcept {}
 };

@@ -17,9 +17,10 @@ inline std::filesystem::path Fixture(const std::string& name) {
 
 // A folder removed with the object.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nt-apptest-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nt-apptest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -36,7 +37,7 @@ public:
         return p;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -50,8 +51,11 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 // A test-only component for the probe fixture: answers taps, clicks and calls with log lines and
 // prefs the scripts can check.
 class TapProbe : public engine::Behaviour {
-public:
-    void Awake() { engine::Log::Info("awake " + gameObject().name + " mark " + std::to_string(engine::Prefs::GetInt("mark"))); }
+  public:
+    void Awake() {
+        engine::Log::Info("awake " + gameObject().name + " mark " +
+                          std::to_string(engine::Prefs::GetInt("mark")));
+    }
     void OnMouseDown() {
         engine::Prefs::SetInt("taps", engine::Prefs::GetInt("taps") + 1);
         engine::Log::Info("tapped " + gameObject().name);
@@ -78,9 +82,10 @@ public:
 
 // Logs the input it sees each frame, with the frame number.
 class InputProbe : public engine::Behaviour {
-public:
+  public:
     void Update() {
-        std::string f = " at frame " + std::to_string(engine::Application::Current().time().frameCount);
+        std::string f =
+            " at frame " + std::to_string(engine::Application::Current().time().frameCount);
         if (engine::Input::GetKeyDown(engine::KeyCode::E)) engine::Log::Info("E down" + f);
         if (engine::Input::GetKeyUp(engine::KeyCode::E)) engine::Log::Info("E up" + f);
         for (int i = 0; i < engine::Input::touchCount(); ++i) {
@@ -97,7 +102,7 @@ public:
         lastTilt_ = tilt;
     }
 
-private:
+  private:
     float lastTilt_ = 0;
 };
 

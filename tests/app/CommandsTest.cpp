@@ -31,7 +31,9 @@ int RunExecutable(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Q(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 struct RunCase {
     const char* name;
@@ -40,6 +42,9 @@ struct RunCase {
     int code;
     const char* err;  // part of stderr, or nullptr
 };
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunStatuses : public ::testing::TestWithParam<RunCase> {};
 
@@ -47,8 +52,13 @@ TEST_P(RunStatuses, MatchTheOutcome) {
     const RunCase& c = GetParam();
     TempDir dir;
     auto script = dir.Write("s.play", c.script);
-    std::vector<std::string> args = {"run", "--content", Fixture("basic").string(), "--data",
-                                     (dir.path() / "data").string(), "--script", script.string()};
+    std::vector<std::string> args = {"run",
+                                     "--content",
+                                     Fixture("basic").string(),
+                                     "--data",
+                                     (dir.path() / "data").string(),
+                                     "--script",
+                                     script.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     Cli r = Nighttape(args);
     EXPECT_EQ(r.code, c.code) << r.err;
@@ -61,15 +71,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, RunStatuses,
     ::testing::Values(
         RunCase{"Passing",
-                "0.5 expect-scene Room\n0.5 expect-active Hidden false\n0.5 expect-active Shelf/Lamp true\n"
+                "0.5 expect-scene Room\n0.5 expect-active Hidden false\n0.5 expect-active "
+                "Shelf/Lamp true\n"
                 "1 call Speaker Play\n1 tap Box\n",
-                {}, 0, nullptr},
-        RunCase{"FailedExpectation", "1 expect-scene Hall\n", {}, 1, "s.play:1: expected scene 'Hall', got 'Room'"},
-        RunCase{"BadLine", "1 expect-scene Room\n2 tapp Box\n", {}, 2, "s.play:2: unknown command \"tapp\""},
+                {},
+                0,
+                nullptr},
+        RunCase{"FailedExpectation",
+                "1 expect-scene Hall\n",
+                {},
+                1,
+                "s.play:1: expected scene 'Hall', got 'Room'"},
+        RunCase{"BadLine",
+                "1 expect-scene Room\n2 tapp Box\n",
+                {},
+                2,
+                "s.play:2: unknown command \"tapp\""},
         RunCase{"UnknownScene", "1 quit\n", {"--scene", "Cellar"}, 2, "unknown scene 'Cellar'"},
         RunCase{"OtherScene", "0.5 expect-scene Hall\n", {"--scene", "Hall"}, 0, nullptr},
         RunCase{"UnknownOption", "1 quit\n", {"--bogus"}, 2, "--bogus"},
-        RunCase{"TwoTraces", "1 quit\n", {"--trace", "--trace-json", "/tmp/x.jsonl"}, 2, "excludes"},
+        RunCase{
+            "TwoTraces", "1 quit\n", {"--trace", "--trace-json", "/tmp/x.jsonl"}, 2, "excludes"},
         RunCase{"ZeroFps", "1 quit\n", {"--fps", "0"}, 2, "--fps"},
         RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -79,7 +101,8 @@ TEST(Cli, TheExecutableExitsWithTheRunStatus) {
     auto good = dir.Write("good.play", "0.5 expect-scene Room\n");
     auto bad = dir.Write("bad.play", "0.5 expect-scene Hall\n");
     auto broken = dir.Write("broken.play", "later expect-scene Room\n");
-    std::string common = "run --content " + Q(Fixture("basic")) + " --data " + Q(dir.path() / "data");
+    std::string common =
+        "run --content " + Q(Fixture("basic")) + " --data " + Q(dir.path() / "data");
     EXPECT_EQ(RunExecutable(common + " --script " + Q(good)), 0);
     EXPECT_EQ(RunExecutable(common + " --script " + Q(bad)), 1);
     EXPECT_EQ(RunExecutable(common + " --script " + Q(broken)), 2);
@@ -93,11 +116,13 @@ TEST(Cli, JsonTraceGoesToItsFile) {
     TempDir dir;
     auto script = dir.Write("s.play", "0.5 expect-scene Room\n");
     auto trace = dir.path() / "trace.jsonl";
-    Cli r = Nighttape({"run", "--content", Fixture("basic").string(), "--data", (dir.path() / "d").string(),
-                 "--script", script.string(), "--trace-json", trace.string()});
+    Cli r = Nighttape({"run", "--content", Fixture("basic").string(), "--data",
+                       (dir.path() / "d").string(), "--script", script.string(), "--trace-json",
+                       trace.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string json = apptest::ReadFile(trace);
-    EXPECT_NE(json.find("{\"frame\":0,\"kind\":\"scene-loaded\",\"subject\":\"Room\",\"t\":0.0}"), std::string::npos)
+    EXPECT_NE(json.find("{\"frame\":0,\"kind\":\"scene-loaded\",\"subject\":\"Room\",\"t\":0.0}"),
+              std::string::npos)
         << json;
     EXPECT_EQ(r.out, "play: 1 checks, 0 failed\n");  // the timeline is not on stdout
 }
@@ -105,12 +130,15 @@ TEST(Cli, JsonTraceGoesToItsFile) {
 TEST(Check, ABrokenContentFolderNamesFileObjectComponentAndField) {
     Cli r = Nighttape({"check", "--content", Fixture("broken").string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("scenes/Bad.json: object 'Radio', component AudioSource, field 'volum': unknown field"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(
+            "scenes/Bad.json: object 'Radio', component AudioSource, field 'volum': unknown field"),
+        std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("scenes/Missing.json: cannot be read"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("warning: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("scenes/Orphan.json is not on the build list"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenes/Orphan.json is not on the build list"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("play/typo.play:2: unknown command \"tapp\""), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "check: 3 scenes, 3 errors\n");
 }
@@ -124,16 +152,21 @@ TEST(Check, AGoodContentFolderPasses) {
 
 TEST(Check, PlayScriptsMustExpectScenesOfTheBuildList) {
     TempDir content;
-    std::filesystem::copy(Fixture("basic"), content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Fixture("basic"), content.path(),
+                          std::filesystem::copy_options::recursive);
     std::filesystem::create_directory(content.path() / "play");
-    content.Write("play/a.play", "# args: --scene Attic\n1 expect-scene Room\n2 expect-scene Cellar\n");
+    content.Write("play/a.play",
+                  "# args: --scene Attic\n1 expect-scene Room\n2 expect-scene Cellar\n");
+    content.Write("play/b.play", "# after: a.play\n1 expect-scene Room\n");
+    content.Write("play/c.play", "# after: gone.play\n1 expect-scene Room\n");
     Cli r = Nighttape({"check", "--content", content.path().string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("a.play:3: expect-scene names 'Cellar', which is not on the build list"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("starts in 'Attic'"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "check: 2 scenes, 2 errors\n");
+    EXPECT_NE(r.err.find("c.play: \"# after:\" names gone.play"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "check: 2 scenes, 3 errors\n");
 }
 
 TEST(Check, ABadProjectFileIsOneError) {
@@ -147,7 +180,7 @@ TEST(Check, ABadProjectFileIsOneError) {
 }
 
 class Prefs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::PrefStore s(data.path() / "prefs.sqlite");
         s.SetInt("CON", 1);
@@ -218,7 +251,8 @@ TEST(PrefsCorrupt, ACorruptStoreIsReportedAndMovedAside) {
 
 TEST(Demo, TheSecondRunSeesWhatTheFirstStored) {
     TempDir content;
-    std::filesystem::copy(Fixture("basic"), content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Fixture("basic"), content.path(),
+                          std::filesystem::copy_options::recursive);
     std::filesystem::create_directory(content.path() / "play");
     content.Write("play/demo_first.play", "0.5 call Speaker Play\n0 set-pref placeholder int 0\n");
     Cli bad = Nighttape({"demo", "--content", content.path().string()});
@@ -226,7 +260,8 @@ TEST(Demo, TheSecondRunSeesWhatTheFirstStored) {
     EXPECT_EQ(bad.out.find("second start"), std::string::npos) << bad.out;
 
     content.Write("play/demo_first.play", "0.5 expect-scene Room\n0.5 set-pref progress int 4\n");
-    content.Write("play/demo_second.play", "# args: --scene Hall\n0.5 expect-scene Hall\n0.5 expect-pref progress 4\n");
+    content.Write("play/demo_second.play",
+                  "# args: --scene Hall\n0.5 expect-scene Hall\n0.5 expect-pref progress 4\n");
     Cli r = Nighttape({"demo", "--content", content.path().string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("== first start"), std::string::npos) << r.out;

@@ -27,6 +27,12 @@ struct BadLine {
     const char* message;  // part of the message
 };
 
+// Test names show the script on one line.
+void PrintTo(const BadLine& c, std::ostream* os) {
+    for (const char* p = c.text; *p; ++p)
+        *os << (*p == '\n' ? std::string("\\n") : std::string(1, *p));
+}
+
 class BadLines : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLines, AreReportedWithFileAndLine) {
@@ -39,31 +45,30 @@ TEST_P(BadLines, AreReportedWithFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parser, BadLines,
-    ::testing::Values(
-        BadLine{"1 jump Door", 1, "unknown command \"jump\""},
-        BadLine{"# intro\n\n1 tap", 3, "expected `tap OBJECT`, got 0"},
-        BadLine{"1 tap Door Window", 1, "expected `tap OBJECT`, got 2"},
-        BadLine{"soon tap Door", 1, "bad time \"soon\""},
-        BadLine{"1.5s tap Door", 1, "bad time \"1.5s\""},
-        BadLine{"-1 tap Door", 1, "negative"},
-        BadLine{"2 tap A\n1 tap B", 2, "before the time of line 1"},
-        BadLine{"1 key-down Sapce", 1, "unknown key name \"Sapce\""},
-        BadLine{"1 touch 0 press 10 10", 1, "begin, move or end"},
-        BadLine{"1 touch zero begin 10 10", 1, "bad touch id"},
-        BadLine{"1 touch 0 begin ten 10", 1, "bad number \"ten\" for x"},
-        BadLine{"1 axis Horizontal left", 1, "bad number \"left\""},
-        BadLine{"1 walk-to 1 2", 1, "expected `walk-to X Y Z`, got 2"},
-        BadLine{"1 call Door", 1, "expected `call OBJECT METHOD [ARG]`, got 1"},
-        BadLine{"1 expect-active Door yes", 1, "true or false, got \"yes\""},
-        BadLine{"1 expect-pref CON", 1, "expected `expect-pref KEY VALUE`"},
-        BadLine{"1 expect-log", 1, "expected `expect-log TEXT`, got 0"},
-        BadLine{"1 set-pref CON bool 1", 1, "int, float or string"},
-        BadLine{"1 set-pref CON int one", 1, "bad int \"one\""},
-        BadLine{"1 set-pref Time float fast", 1, "bad float \"fast\""},
-        BadLine{"1 quit now", 1, "expected `quit`, got 1"},
-        BadLine{"1 quit\n2 tap Door", 2, "nothing may follow quit (line 1)"},
-        BadLine{"1 tap \"Main Camera", 1, "unterminated quote"},
-        BadLine{"1", 1, "needs a time and a command"}));
+    ::testing::Values(BadLine{"1 jump Door", 1, "unknown command \"jump\""},
+                      BadLine{"# intro\n\n1 tap", 3, "expected `tap OBJECT`, got 0"},
+                      BadLine{"1 tap Door Window", 1, "expected `tap OBJECT`, got 2"},
+                      BadLine{"soon tap Door", 1, "bad time \"soon\""},
+                      BadLine{"1.5s tap Door", 1, "bad time \"1.5s\""},
+                      BadLine{"-1 tap Door", 1, "negative"},
+                      BadLine{"2 tap A\n1 tap B", 2, "before the time of line 1"},
+                      BadLine{"1 key-down Sapce", 1, "unknown key name \"Sapce\""},
+                      BadLine{"1 touch 0 press 10 10", 1, "begin, move or end"},
+                      BadLine{"1 touch zero begin 10 10", 1, "bad touch id"},
+                      BadLine{"1 touch 0 begin ten 10", 1, "bad number \"ten\" for x"},
+                      BadLine{"1 axis Horizontal left", 1, "bad number \"left\""},
+                      BadLine{"1 walk-to 1 2", 1, "expected `walk-to X Y Z`, got 2"},
+                      BadLine{"1 call Door", 1, "expected `call OBJECT METHOD [ARG]`, got 1"},
+                      BadLine{"1 expect-active Door yes", 1, "true or false, got \"yes\""},
+                      BadLine{"1 expect-pref CON", 1, "expected `expect-pref KEY VALUE`"},
+                      BadLine{"1 expect-log", 1, "expected `expect-log TEXT`, got 0"},
+                      BadLine{"1 set-pref CON bool 1", 1, "int, float or string"},
+                      BadLine{"1 set-pref CON int one", 1, "bad int \"one\""},
+                      BadLine{"1 set-pref Time float fast", 1, "bad float \"fast\""},
+                      BadLine{"1 quit now", 1, "expected `quit`, got 1"},
+                      BadLine{"1 quit\n2 tap Door", 2, "nothing may follow quit (line 1)"},
+                      BadLine{"1 tap \"Main Camera", 1, "unterminated quote"},
+                      BadLine{"1", 1, "needs a time and a command"}));
 
 TEST(PlayScriptParse, ReportsEveryBadLineNotJustTheFirst) {
     auto errors = ErrorsOf("1 tap Door\n2 jump\n3 expect-scene Menu\n4 key-down Nope\n");
@@ -137,6 +142,15 @@ TEST(PlayScriptParse, ReadsEveryCommandWithItsOperands) {
     EXPECT_EQ(s.checkCount(), 11);
 }
 
+TEST(PlayScriptParse, AnAfterLineNamesTheScriptToPlayFirst) {
+    EXPECT_EQ(PlayScript::Parse("# after: demo_first.play\n1 quit\n", "t.play").after,
+              "demo_first.play");
+    EXPECT_EQ(PlayScript::Parse("1 quit\n", "t.play").after, "");
+    auto errors = ErrorsOf("# note\n# after: a.play b.play\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "t.play:2: \"# after:\" names one script, got 2");
+}
+
 TEST(PlayScriptParse, LinesAtTheSameTimeKeepTheirOrder) {
     PlayScript s = PlayScript::Parse("1 key-down A\n1 key-up A\n1 key-down B\n", "t.play");
     ASSERT_EQ(s.lines.size(), 3u);
@@ -151,9 +165,9 @@ TEST(PlayScriptParse, CallArgumentsTakeTheNarrowestType) {
         bool quoted;
         size_t index;  // variant alternative: 1 int, 2 float, 3 bool, 4 text
     } cases[] = {
-        {"3", false, 1},    {"-7", false, 1},   {"0.5", false, 2}, {"1e2", false, 2},
-        {"true", false, 3}, {"false", false, 3}, {"Door", false, 4}, {"3", true, 4},
-        {"true", true, 4},
+        {"3", false, 1},    {"-7", false, 1},   {"0.5", false, 2},
+        {"1e2", false, 2},  {"true", false, 3}, {"false", false, 3},
+        {"Door", false, 4}, {"3", true, 4},     {"true", true, 4},
     };
     for (auto& c : cases)
         EXPECT_EQ(runner::ParseArgument(c.token, c.quoted).v.index(), c.index) << c.token;
@@ -164,7 +178,8 @@ TEST(PlayScriptLoad, AnUnreadableFileIsAnError) {
         PlayScript::Load("/nonexistent/none.play");
         FAIL() << "no error";
     } catch (const PlayScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/none.play: cannot be read"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/none.play: cannot be read"),
+                  std::string::npos);
     }
 }
 

@@ -14,7 +14,9 @@ using apptest::TempDir;
 namespace {
 
 // The frame in which a line at `t` seconds runs: the first whose time reaches `t`.
-int64_t FrameOf(double t, double fps) { return static_cast<int64_t>(std::ceil(t * fps - 1e-6)); }
+int64_t FrameOf(double t, double fps) {
+    return static_cast<int64_t>(std::ceil(t * fps - 1e-6));
+}
 
 std::vector<nlohmann::json> JsonTrace(const std::filesystem::path& p) {
     std::vector<nlohmann::json> out;
@@ -26,8 +28,8 @@ std::vector<nlohmann::json> JsonTrace(const std::filesystem::path& p) {
 const nlohmann::json* FindEvent(const std::vector<nlohmann::json>& trace, const std::string& kind,
                                 const std::string& detailOrSubject) {
     for (auto& e : trace)
-        if (e["kind"] == kind &&
-            (e["subject"] == detailOrSubject || e.value("detail", std::string()) == detailOrSubject))
+        if (e["kind"] == kind && (e["subject"] == detailOrSubject ||
+                                  e.value("detail", std::string()) == detailOrSubject))
             return &e;
     return nullptr;
 }
@@ -58,7 +60,9 @@ TEST(Runner, ExpectationsSeeTheStateLeftByThePreviousFrame) {
     // At the tap's own time the tap has not been delivered yet; a frame later it has.
     Outcome same = Play("0.5 tap Button\n0.5 expect-pref taps 1\n");
     EXPECT_EQ(same.result.failed, 1);
-    EXPECT_NE(same.err.find("s.play:2: expected pref \"taps\" = 1, got no such key"), std::string::npos) << same.err;
+    EXPECT_NE(same.err.find("s.play:2: expected pref \"taps\" = 1, got no such key"),
+              std::string::npos)
+        << same.err;
 
     Outcome later = Play("0.5 tap Button\n0.52 expect-pref taps 1\n");
     EXPECT_EQ(later.result.exitCode, 0) << later.err;
@@ -68,6 +72,9 @@ struct BadTap {
     const char* target;
     const char* message;
 };
+void PrintTo(const BadTap& c, std::ostream* os) {
+    *os << "tap " << c.target;
+}
 
 class TapFailures : public ::testing::TestWithParam<BadTap> {};
 
@@ -83,16 +90,18 @@ TEST_P(TapFailures, AreFailedExpectationsAndTapNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, TapFailures,
-    ::testing::Values(BadTap{"Ghost", "expected an active object 'Ghost', got none in the running scenes"},
-                      BadTap{"Sleeper", "expected an active object 'Sleeper', got an inactive one"},
-                      BadTap{"Plain", "expected an enabled collider on 'Plain' to tap, got none"},
-                      BadTap{"Unpowered", "got only disabled ones"},
-                      BadTap{"Behind", "expected 'Behind' in front of camera 'Main Camera', got it behind"},
-                      BadTap{"Aside", "expected 'Aside' on the 1280x720 screen, got it at ("},
-                      BadTap{"Safe", "to hit 'Safe', got 'Wall' in front of it"}));
+    ::testing::Values(
+        BadTap{"Ghost", "expected an active object 'Ghost', got none in the running scenes"},
+        BadTap{"Sleeper", "expected an active object 'Sleeper', got an inactive one"},
+        BadTap{"Plain", "expected an enabled collider on 'Plain' to tap, got none"},
+        BadTap{"Unpowered", "got only disabled ones"},
+        BadTap{"Behind", "expected 'Behind' in front of camera 'Main Camera', got it behind"},
+        BadTap{"Aside", "expected 'Aside' on the 1280x720 screen, got it at ("},
+        BadTap{"Safe", "to hit 'Safe', got 'Wall' in front of it"}));
 
 TEST(Runner, ObjectsAreFoundByPathToo) {
-    Outcome r = Play("1 tap Panel/Knob\n1.5 expect-log tapped Knob\n1.5 expect-active Panel/Knob true\n");
+    Outcome r =
+        Play("1 tap Panel/Knob\n1.5 expect-log tapped Knob\n1.5 expect-active Panel/Knob true\n");
     EXPECT_EQ(r.result.exitCode, 0) << r.err;
     EXPECT_EQ(r.result.checks, 3);
 }
@@ -101,6 +110,9 @@ struct Expectation {
     const char* line;
     const char* failure;  // nullptr: it holds
 };
+void PrintTo(const Expectation& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class Expectations : public ::testing::TestWithParam<Expectation> {};
 
@@ -140,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"expect-log never written", "expected a log line containing \"never written\""},
         Expectation{"click Button", nullptr},
         Expectation{"click Plain", "expected a component of 'Plain' to answer Click"},
-        Expectation{"call Button Fly", "expected a component of 'Button' with a method Fly, got none"},
+        Expectation{"call Button Fly",
+                    "expected a component of 'Button' with a method Fly, got none"},
         Expectation{"walk-to 0 0 1", "walk-to is not available yet"}));
 
 TEST(Runner, CallsPassTheirArgumentAsTyped) {
@@ -170,10 +183,12 @@ TEST(Runner, LeadingSetPrefLinesApplyBeforeTheFirstSceneWakes) {
 }
 
 TEST(Runner, SceneChangesAreSeenByLaterLines) {
-    Outcome r = Play("0.5 call Button GoTo Hall\n0.6 expect-scene Hall\n0.6 expect-active Button true\n");
+    Outcome r =
+        Play("0.5 call Button GoTo Hall\n0.6 expect-scene Hall\n0.6 expect-active Button true\n");
     EXPECT_EQ(r.result.failed, 1);
     EXPECT_EQ(r.result.finalScene, "Hall");
-    EXPECT_NE(r.err.find("s.play:3: expected an object 'Button', got none"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.play:3: expected an object 'Button', got none"), std::string::npos)
+        << r.err;
 }
 
 TEST(Runner, QuitEndsTheRunInOrderAndSavesTheStore) {
@@ -194,7 +209,8 @@ TEST(Runner, LinesAfterTheGameQuitsAreFailedChecks) {
     EXPECT_EQ(r.result.exitCode, 1);
     EXPECT_EQ(r.result.failed, 1);  // the key press is input, not a check
     EXPECT_LT(r.result.endTime, 0.6);
-    EXPECT_NE(r.err.find("s.play:2: expected this line to run, got the end of the run at"), std::string::npos)
+    EXPECT_NE(r.err.find("s.play:2: expected this line to run, got the end of the run at"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("(the game quit)"), std::string::npos) << r.err;
 }
@@ -232,7 +248,9 @@ TEST(Runner, AnUnknownSceneIsAUsageErrorNamingTheBuildList) {
     o.scene = "Cellar";
     Outcome r = Play("1 expect-scene Cellar\n", o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_NE(r.err.find("unknown scene 'Cellar' (the build list has Room, Hall)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown scene 'Cellar' (the build list has Room, Hall)"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Runner, StartsInTheSceneAskedFor) {
@@ -276,10 +294,21 @@ TEST(Runner, InvalidContentFailsBeforeTheRun) {
     EXPECT_NE(r.err.find("project.json: malformed JSON"), std::string::npos) << r.err;
 }
 
+TEST(Runner, ABrokenFirstSceneFailsWithItsContentError) {
+    runner::RunOptions o;
+    o.scene = "Bad";
+    Outcome r = Play("1 quit\n", o, apptest::Fixture("broken"));
+    EXPECT_EQ(r.result.exitCode, 1);
+    EXPECT_NE(r.err.find("Scene 'Bad' couldn't be loaded"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("object 'Radio', component AudioSource, field 'volum'"), std::string::npos)
+        << r.err;
+}
+
 TEST(Runner, AMissingContentFolderIsAUsageError) {
     Outcome r = Play("1 quit\n", {}, "/nonexistent/content");
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_NE(r.err.find("no content folder at '/nonexistent/content'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no content folder at '/nonexistent/content'"), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

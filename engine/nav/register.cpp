@@ -1,0 +1,13 @@
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/reflect/Registry.h"
+#include "engine/register.h"
+
+namespace engine {
+
+void RegisterNavClasses(ClassRegistry& r) {
+    r.Register<NavMeshSource>("NavMeshSource");
+    r.Register<NavMeshAgent>("NavMeshAgent");
+}
+
+}  // namespace engine
