@@ -232,6 +232,8 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
         error = "too many vertices for one tile";
         return nullptr;
     }
+    // Recast lifts the detail mesh one cell above the voxel tops; put it back on the surface.
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= ch;
     for (int i = 0; i < pmesh->npolys; ++i) {
         int area = pmesh->areas[i] - 1;
         pmesh->areas[i] = static_cast<unsigned char>(area);

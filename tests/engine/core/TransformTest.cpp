@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(TransformHierarchy, WorldValuesFollowTheParentChain) {
+    test::TestWorld w;
+    auto& root = w.Create("Root");
+    auto& child = w.Create("Child");
+    root.transform().localPosition = {10, 0, 0};
+    root.transform().localRotation = Quat::Euler(0, 90, 0);
+    root.transform().localScale = {2, 2, 2};
+    child.transform().SetParent(&root.transform(), false);
+    child.transform().localPosition = {0, 0, 1};
+    // Turned 90 degrees about y, forward becomes +x; the parent's scale doubles the offset.
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(root.transform().InverseTransformPoint(child.transform().position()), {0, 0, 1});
+    // Re-parenting keeps the world pose by default.
+    child.transform().SetParent(nullptr);
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+}
+
+TEST(TransformHierarchy, DeactivatingAParentSwitchesOffTheChildren) {
+    test::TestWorld w;
+    auto& root = w.Create("Root");
+    auto& child = w.Create("Child");
+    child.transform().SetParent(&root.transform());
+    root.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    root.SetActive(true);
+    EXPECT_EQ(GameObject::Find("Root/Child"), &child);
+    EXPECT_TRUE(w.trace().Has("object-hidden", "Root/Child"));
+}
+
+TEST(EulerAngles, RoundTripThroughQuaternions) {
+    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 190, 350}};
+    for (Vec3 e : cases) {
+        Quat q = Quat::Euler(e);
+        Quat back = Quat::Euler(q.eulerAngles());
+        EXPECT_LT(Quat::Angle(q, back), 0.05f) << e.x << "," << e.y << "," << e.z;
+    }
+    ExpectNear(Quat::LookRotation({1, 0, 0}) * Vec3::forward(), {1, 0, 0});
+}
