@@ -25,7 +25,8 @@ struct VirtualCounter final : VirtualUpdater {
 };
 static_assert(sizeof(VirtualCounter) == sizeof(UpdateCounter));
 
-// The same loop over objects of 16 bytes, packed four to a cache line: reported beside the goal.
+// The same loop over objects of 16 bytes (two to a cache line with the allocator header):
+// reported beside the goal.
 struct SmallVirtualCounter final : VirtualUpdater {
     uint64_t n = 0;
     void Update() override { ++n; }

@@ -31,6 +31,11 @@ constexpr Goal kGoals[] = {
      "BM_Scene_JsonParse", 3.0},
     {"SendMessage to 10 components vs direct call", "BM_Message_SendMessage", "BM_Message_Direct",
      0},
+    {"NavMesh::CalculatePath vs findNearestPoly + findPath + findStraightPath",
+     "BM_Nav_CalculatePath", "BM_Nav_PathDetour", 1.2},
+    {"100 agents, 60 frames vs the same dtPathCorridor calls", "BM_Nav_Agents",
+     "BM_Nav_AgentsCorridor", 1.2},
+    {"100 agents, 60 frames vs dtCrowd::update", "BM_Nav_Agents", "BM_Nav_AgentsDtCrowd", 0},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

@@ -1,12 +1,8 @@
 #pragma once
 // Detour types for the nav folder's own sources; not part of the engine's public headers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wshadow"
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Math.h"
 #include "engine/nav/NavWorld.h"
@@ -18,7 +14,9 @@ inline void ToDt(Vec3 v, float* out) {
     out[1] = v.y;
     out[2] = v.z;
 }
-inline Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+inline Vec3 FromDt(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 // Polygons carry flag bit `area`, so an area mask is the filter's include set.
 inline dtQueryFilter MakeFilter(int areaMask) {

@@ -25,7 +25,7 @@ struct NavMeshHit {
 
 // Queries on the running scene's nav mesh. Without a nav mesh every query fails.
 class NavMesh {
-public:
+  public:
     static constexpr int AllAreas = -1;
     // Areas are 0..15; an area mask has bit `area` set for every area a query may cross.
     static constexpr int kMaxAreas = 16;

@@ -31,8 +31,8 @@ struct NavMeshAgent::State {
     bool hasPath = false;
     NavMeshPathStatus status = NavMeshPathStatus::PathComplete;
     float remaining = 0;
-    Vec3 steering;  // next corner
-    Vec3 lookAhead; // the corner after it, for shortcuts
+    Vec3 steering;   // next corner
+    Vec3 lookAhead;  // the corner after it, for shortcuts
     bool hasWritten = false;
     Vec3 written;  // the transform position this agent last wrote
 
@@ -143,14 +143,15 @@ bool NavMeshAgent::Repath() {
     ToDt(s.pos, start);
     // A destination that moved within the last polygon (a chase) only moves the corridor's end.
     if (s.hasPath && s.status == NavMeshPathStatus::PathComplete &&
-        endRef == s.corridor.getLastPoly() && s.corridor.moveTargetPosition(end, d.query, &s.filter)) {
+        endRef == s.corridor.getLastPoly() &&
+        s.corridor.moveTargetPosition(end, d.query, &s.filter)) {
         UpdateCorners();
         return true;
     }
     dtPolyRef polys[kMaxPath];
     int n = 0;
-    dtStatus st =
-        d.query->findPath(s.corridor.getFirstPoly(), endRef, start, end, &s.filter, polys, &n, kMaxPath);
+    dtStatus st = d.query->findPath(s.corridor.getFirstPoly(), endRef, start, end, &s.filter, polys,
+                                    &n, kMaxPath);
     if (dtStatusFailed(st) || n == 0) return fail();
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
     float target[3] = {end[0], end[1], end[2]};
@@ -177,8 +178,10 @@ void NavMeshAgent::UpdateCorners() {
         return;
     }
     float rem = Vec3::Distance(s.pos, FromDt(verts));
-    for (int i = 1; i < n; ++i) rem += Vec3::Distance(FromDt(verts + 3 * (i - 1)), FromDt(verts + 3 * i));
-    if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) rem += Vec3::Distance(FromDt(verts + 3 * (n - 1)), target);
+    for (int i = 1; i < n; ++i)
+        rem += Vec3::Distance(FromDt(verts + 3 * (i - 1)), FromDt(verts + 3 * i));
+    if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
+        rem += Vec3::Distance(FromDt(verts + 3 * (n - 1)), target);
     s.remaining = rem;
     s.steering = FromDt(verts);
     s.lookAhead = FromDt(verts + 3 * std::min(1, n - 1));
@@ -311,14 +314,26 @@ Vec3 NavMeshAgent::destination() const {
     const State& s = *st_;
     return s.hasPath ? FromDt(s.corridor.getTarget()) : s.destination;
 }
-Vec3 NavMeshAgent::velocity() const { return st_->vel; }
-void NavMeshAgent::SetVelocity(Vec3 v) { st_->vel = v; }
-float NavMeshAgent::remainingDistance() const { return st_->hasPath ? st_->remaining : 0.f; }
-NavMeshPathStatus NavMeshAgent::pathStatus() const { return st_->status; }
-bool NavMeshAgent::hasPath() const { return st_->hasPath; }
+Vec3 NavMeshAgent::velocity() const {
+    return st_->vel;
+}
+void NavMeshAgent::SetVelocity(Vec3 v) {
+    st_->vel = v;
+}
+float NavMeshAgent::remainingDistance() const {
+    return st_->hasPath ? st_->remaining : 0.f;
+}
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    return st_->status;
+}
+bool NavMeshAgent::hasPath() const {
+    return st_->hasPath;
+}
 Vec3 NavMeshAgent::nextPosition() const {
     return st_->onMesh ? st_->pos + Vec3(0, baseOffset, 0) : transform().position();
 }
-Vec3 NavMeshAgent::steeringTarget() const { return st_->hasPath ? st_->steering : st_->pos; }
+Vec3 NavMeshAgent::steeringTarget() const {
+    return st_->hasPath ? st_->steering : st_->pos;
+}
 
 }  // namespace engine

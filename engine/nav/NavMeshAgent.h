@@ -16,7 +16,7 @@ class NavWorld;
 // brakes to stop at `stoppingDistance` from the end, and is moved each frame right after
 // Update, by game time.
 class NavMeshAgent : public Behaviour {
-public:
+  public:
     float speed = 3.5f;
     float angularSpeed = 120;  // degrees per second
     float acceleration = 8;
@@ -58,13 +58,13 @@ public:
     void OnDisable();
     static void Describe(ClassBuilder<NavMeshAgent>& c);
 
-private:
+  private:
     friend class NavWorld;
     struct State;
     std::unique_ptr<State> st_;
     NavWorld* nav_ = nullptr;
 
-    void Place();            // onto the current mesh, from the transform
+    void Place();               // onto the current mesh, from the transform
     void Unplace(bool forget);  // the mesh went away
     void Step(float dt);
     bool Repath();

@@ -1,15 +1,12 @@
 #include "engine/nav/NavMeshBuilder.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
-#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace engine {
 
@@ -32,7 +29,7 @@ struct Face {
     int axis;
     float side;
 };
-constexpr Face kFaces[6] = {{{0, 2, 6, 4}, 0, -1}, {{1, 3, 7, 5}, 0, 1}, {{0, 1, 5, 4}, 1, -1},
+constexpr Face kFaces[6] = {{{0, 2, 6, 4}, 0, -1}, {{1, 3, 7, 5}, 0, 1},  {{0, 1, 5, 4}, 1, -1},
                             {{2, 3, 7, 6}, 1, 1},  {{0, 1, 3, 2}, 2, -1}, {{4, 5, 7, 6}, 2, 1}};
 
 // The world direction of a box's local axis; for a flat box (zero size along it) the cross
@@ -47,13 +44,16 @@ Vec3 AxisDirection(const NavBox& b, int axis) {
 struct Vec2d {
     float x, z;
 };
-float Cross2(Vec2d o, Vec2d a, Vec2d b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(Vec2d o, Vec2d a, Vec2d b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
 // Counter-clockwise convex hull of the box's footprint on the ground plane.
 std::vector<Vec2d> Footprint(const NavBox& b) {
     std::vector<Vec2d> p;
     for (const Vec3& c : b.corners) p.push_back({c.x, c.z});
-    std::sort(p.begin(), p.end(), [](Vec2d a, Vec2d c) { return a.x < c.x || (a.x == c.x && a.z < c.z); });
+    std::sort(p.begin(), p.end(),
+              [](Vec2d a, Vec2d c) { return a.x < c.x || (a.x == c.x && a.z < c.z); });
     std::vector<Vec2d> h(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -135,7 +135,9 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
         return nullptr;
     }
     for (int a = 0; a < 3; a += 2) bmin[a] -= cs, bmax[a] += cs;
-    bmin[1] -= ch;
+    // Voxel tops are rounded up to whole cells; the small lift keeps a top that lies on a cell
+    // boundary (a floor at y = 0) from being rounded a whole cell up by float error.
+    bmin[1] -= ch * 0.99f;
     bmax[1] += ch;
     if ((bmax[1] - bmin[1]) / ch >= RC_SPAN_MAX_HEIGHT) {
         error = "the sources are too tall for the cell height";
@@ -175,8 +177,9 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
         float smin = std::max(0.f, ylo - bmin[1]), smax = std::min(by, yhi - bmin[1]);
         auto ismin = static_cast<unsigned short>(
             std::clamp(static_cast<int>(std::floor(smin * ich)), 0, RC_SPAN_MAX_HEIGHT));
-        auto ismax = static_cast<unsigned short>(std::clamp(
-            static_cast<int>(std::ceil(smax * ich)), static_cast<int>(ismin) + 1, RC_SPAN_MAX_HEIGHT));
+        auto ismax = static_cast<unsigned short>(std::clamp(static_cast<int>(std::ceil(smax * ich)),
+                                                            static_cast<int>(ismin) + 1,
+                                                            RC_SPAN_MAX_HEIGHT));
         int x0 = std::max(0, static_cast<int>(std::floor((xlo - bmin[0]) / cs)));
         int x1 = std::min(w - 1, static_cast<int>(std::floor((xhi - bmin[0]) / cs)));
         int z0 = std::max(0, static_cast<int>(std::floor((zlo - bmin[2]) / cs)));
@@ -232,8 +235,6 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
         error = "too many vertices for one tile";
         return nullptr;
     }
-    // Recast lifts the detail mesh one cell above the voxel tops; put it back on the surface.
-    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= ch;
     for (int i = 0; i < pmesh->npolys; ++i) {
         int area = pmesh->areas[i] - 1;
         pmesh->areas[i] = static_cast<unsigned char>(area);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void NavMeshSource::Awake() { Application::Current().nav(); }
+void NavMeshSource::Awake() {
+    Application::Current().nav();
+}
 
 void NavMeshSource::Describe(ClassBuilder<NavMeshSource>& c) {
     c.field("size", &NavMeshSource::size)

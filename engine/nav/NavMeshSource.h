@@ -10,7 +10,7 @@ class ClassBuilder;
 // A box of walkable geometry (or, with walkable=false, an obstacle carved out of the nav mesh),
 // placed by its object's transform. Read when the nav mesh is built (scene load, NavWorld::Build).
 class NavMeshSource : public Component {
-public:
+  public:
     Vec3 size = Vec3::one();
     Vec3 center;
     bool walkable = true;

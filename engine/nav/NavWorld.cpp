@@ -78,7 +78,8 @@ bool NavWorld::Detour::Nearest(Vec3 p, const dtQueryFilter& filter, dtPolyRef& r
     float c[3], out[3];
     ToDt(p, c);
     ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(c, extents, &filter, &ref, out)) || !ref) return false;
+    if (dtStatusFailed(query->findNearestPoly(c, extents, &filter, &ref, out)) || !ref)
+        return false;
     nearest = FromDt(out);
     return true;
 }
@@ -116,7 +117,9 @@ NavWorld::~NavWorld() {
     }
 }
 
-bool NavWorld::hasNavMesh() const { return detour_->ready(); }
+bool NavWorld::hasNavMesh() const {
+    return detour_->ready();
+}
 
 int NavWorld::polygonCount() const {
     if (!detour_->ready()) return 0;
@@ -175,8 +178,10 @@ bool NavWorld::Build(const NavBuildSettings& settings) {
     Detour& d = *detour_;
     d.mesh = dtAllocNavMesh();
     if (!d.mesh || dtStatusFailed(d.mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        if (d.mesh) dtFreeNavMesh(d.mesh);
-        else dtFree(data);
+        if (d.mesh)
+            dtFreeNavMesh(d.mesh);
+        else
+            dtFree(data);
         d.mesh = nullptr;
         Log::Error("The nav mesh couldn't be built: Detour refused the tile");
         return false;
@@ -201,7 +206,9 @@ void NavWorld::AddAgent(NavMeshAgent* a) {
     if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
 }
 
-void NavWorld::RemoveAgent(NavMeshAgent* a) { std::erase(agents_, a); }
+void NavWorld::RemoveAgent(NavMeshAgent* a) {
+    std::erase(agents_, a);
+}
 
 void NavWorld::AfterUpdate(double dt) {
     if (!detour_->ready()) return;
@@ -217,7 +224,8 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path
     dtQueryFilter filter = MakeFilter(areaMask);
     dtPolyRef startRef = 0, endRef = 0;
     Vec3 start, end;
-    if (!d.Nearest(from, filter, startRef, start) || !d.Nearest(to, filter, endRef, end)) return false;
+    if (!d.Nearest(from, filter, startRef, start) || !d.Nearest(to, filter, endRef, end))
+        return false;
     float s[3], e[3];
     ToDt(start, s);
     ToDt(end, e);
@@ -229,8 +237,8 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path
     if (partial) d.query->closestPointOnPoly(polys[n - 1], e, e, nullptr);
     float corners[kMaxPath * 3];
     int count = 0;
-    if (dtStatusFailed(d.query->findStraightPath(s, e, polys, n, corners, nullptr, nullptr, &count,
-                                                 kMaxPath)))
+    if (dtStatusFailed(
+            d.query->findStraightPath(s, e, polys, n, corners, nullptr, nullptr, &count, kMaxPath)))
         return false;
     path.corners.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) path.corners.push_back(FromDt(corners + 3 * i));
@@ -253,7 +261,8 @@ bool NavWorld::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask) {
     ToDt(to, e);
     dtPolyRef polys[kMaxPath];
     int n = 0;
-    if (dtStatusFailed(d.query->raycast(startRef, s, e, &filter, &t, normal, polys, &n, kMaxPath)) ||
+    if (dtStatusFailed(
+            d.query->raycast(startRef, s, e, &filter, &t, normal, polys, &n, kMaxPath)) ||
         n == 0) {
         hit.position = start;
         return true;

@@ -29,7 +29,7 @@ struct NavBuildSettings {
 // The navigation scene of an Application: the nav mesh of the running scene and its agents.
 // Built from the NavMeshSource boxes when a scene has been woken; cleared before a switch.
 class NavWorld : public WorldSystem {
-public:
+  public:
     // Binds to the current Application (its world and scene notifications).
     NavWorld();
     ~NavWorld() override;
@@ -57,10 +57,11 @@ public:
     void AfterUpdate(double dt) override;
     void BeforeSceneSwitch() override;
 
-    struct Detour;  // the Detour objects, for the agents
+  private:
+    friend class NavMeshAgent;
+    struct Detour;  // the Detour mesh and query, shared with the agents
     Detour& detour() { return *detour_; }
 
-private:
     Application* app_;
     NavBuildSettings settings_;
     std::unique_ptr<Detour> detour_;

@@ -1,7 +1,8 @@
+#include "engine/register.h"
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/reflect/Registry.h"
-#include "engine/register.h"
 
 namespace engine {
 

@@ -14,10 +14,20 @@ std::string PrettyTypeName(const std::type_info& t) {
     std::string s = (status == 0 && d) ? d : t.name();
     std::free(d);
     // The registry speaks the scenes' dotted names.
-    for (const char* prefix : {"engine::", "framework::", "game::"})
-        if (s.rfind(prefix, 0) == 0) s = s.substr(std::string(prefix).size());
-    for (size_t p; (p = s.find("::")) != std::string::npos;) s.replace(p, 2, ".");
-    return s;
+    std::string_view v = s;
+    for (std::string_view prefix : {"engine::", "framework::", "game::"})
+        if (v.substr(0, prefix.size()) == prefix) v.remove_prefix(prefix.size());
+    std::string out;
+    out.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == ':' && i + 1 < v.size() && v[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += v[i];
+        }
+    }
+    return out;
 }
 
 ClassRegistry& ClassRegistry::Get() {

@@ -55,6 +55,7 @@ uint32_t Scheduler::Alloc() {
     } else {
         slot = static_cast<uint32_t>(recs_.size());
         recs_.emplace_back();
+        cold_.emplace_back();
     }
     Rec& r = recs_[slot];
     r.inUse = true;
@@ -90,7 +91,7 @@ SequenceHandle Scheduler::Start(Behaviour& owner, Sequence seq, std::string_view
     uint32_t slot = Alloc();
     Rec& r = recs_[slot];
     r.h = h;
-    r.name = Intern(name);
+    cold_[slot].name = Intern(name);
     h.promise().scheduler = this;
     h.promise().slot = slot;
     Link(slot, owner);
@@ -130,8 +131,8 @@ void Scheduler::Finish(uint32_t slot) {
     Sequence::Handle h = r.h;
     r.h = {};
     Unlink(slot);
-    auto waiters = std::move(r.waiters);
-    r.waiters.clear();
+    auto waiters = std::move(cold_[slot].waiters);
+    cold_[slot].waiters.clear();
     r.inUse = false;
     ++r.gen;
     if (r.gen == 0) r.gen = 1;
@@ -158,7 +159,7 @@ void Scheduler::StopNamed(Behaviour& owner, std::string_view name) {
     uint32_t s = owner.seqHead_;
     while (s != UINT32_MAX) {
         uint32_t next = recs_[s].nextOwned;
-        if (recs_[s].name == name && !name.empty()) Finish(s);
+        if (cold_[s].name == name && !name.empty()) Finish(s);
         s = next;
     }
 }
@@ -190,19 +191,10 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
             stagedPolls_.push_back({slot, gen, std::move(pred), frame_});
             break;
         case detail::WaitKind::Handle:
-            if (Valid(target.slot, target.gen)) recs_[target.slot].waiters.push_back({slot, gen});
+            if (Valid(target.slot, target.gen)) cold_[target.slot].waiters.push_back({slot, gen});
             else ready_.push_back({slot, gen, frame_});
             break;
     }
-}
-
-void Scheduler::RegisterFrameWait(uint32_t slot, detail::WaitKind kind) {
-    Rec& r = recs_[slot];
-    if (r.stopped) return;  // stopped itself: never resumes
-    Pending p{slot, r.gen, frame_};
-    if (kind == detail::WaitKind::NextFrame) stagedNext_.push_back(p);
-    else if (kind == detail::WaitKind::EndOfFrame) endOfFrame_.push_back(p);
-    else fixedStep_.push_back(p);
 }
 
 void Scheduler::ResumeAll(std::vector<Pending>& list) {
@@ -336,10 +328,6 @@ void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds, std::functi
                   SequenceHandle target) {
     auto& p = h.promise();
     p.scheduler->RegisterWait(p.slot, kind, seconds, std::move(pred), target);
-}
-void RegisterFrameWait(Sequence::Handle h, WaitKind kind) {
-    auto& p = h.promise();
-    p.scheduler->RegisterFrameWait(p.slot, kind);
 }
 bool HandleFinished(SequenceHandle h) {
     Scheduler* s = Scheduler::Current();

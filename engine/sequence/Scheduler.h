@@ -48,7 +48,15 @@ public:
     // Used by awaitables.
     void RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
                       std::function<bool()> pred, SequenceHandle target);
-    void RegisterFrameWait(uint32_t slot, detail::WaitKind kind);  // NextFrame, EndOfFrame, FixedStep
+    // NextFrame, EndOfFrame, FixedStep: the hot path of looping sequences, kept inline.
+    void RegisterFrameWait(uint32_t slot, detail::WaitKind kind) {
+        Rec& r = recs_[slot];
+        if (r.stopped) return;  // stopped itself: never resumes
+        Pending p{slot, r.gen, frame_};
+        if (kind == detail::WaitKind::NextFrame) stagedNext_.push_back(p);
+        else if (kind == detail::WaitKind::EndOfFrame) endOfFrame_.push_back(p);
+        else fixedStep_.push_back(p);
+    }
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
     double now() const { return now_; }
@@ -60,15 +68,19 @@ public:
     static Scheduler* Current();
 
 private:
+    // What every resume touches, kept small so a long list of records stays in cache.
     struct Rec {
         Sequence::Handle h{};
         Behaviour* owner = nullptr;
         uint32_t gen = 1;
+        uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;
         bool inUse = false;
         bool running = false;  // inside resume right now
         bool stopped = false;
+    };
+    // What only starting, stopping by name and ending need.
+    struct RecCold {
         std::string_view name;  // interned
-        uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;
         std::vector<SequenceHandle> waiters;
     };
     // Every wait remembers the frame it was made in: nothing resumes in that same frame.
@@ -109,6 +121,7 @@ private:
     static std::string_view Intern(std::string_view s);
 
     std::vector<Rec> recs_;
+    std::vector<RecCold> cold_;
     std::vector<uint32_t> free_;
     std::vector<Timer> heap_, stagedTimers_;
     std::vector<Pending> nextFrame_, stagedNext_, endOfFrame_, fixedStep_, ready_;
@@ -121,5 +134,12 @@ private:
     int64_t frame_ = 0;
     bool inEndOfFrame_ = false;
 };
+
+namespace detail {
+inline void RegisterFrameWait(Sequence::Handle h, WaitKind kind) {
+    auto& p = h.promise();
+    p.scheduler->RegisterFrameWait(p.slot, kind);
+}
+}  // namespace detail
 
 }  // namespace engine

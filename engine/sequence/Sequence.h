@@ -75,7 +75,8 @@ enum class WaitKind { Time, NextFrame, EndOfFrame, FixedStep, Until, Handle };
 void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds,
                   std::function<bool()> pred = {}, SequenceHandle target = {});
 // Next-frame, end-of-frame and fixed-step waits: nothing to carry, so the hot path stays short.
-void RegisterFrameWait(Sequence::Handle h, WaitKind kind);
+// Defined inline in Scheduler.h, which this header pulls in at its end.
+inline void RegisterFrameWait(Sequence::Handle h, WaitKind kind);
 bool HandleFinished(SequenceHandle h);
 bool OperationDone(const AsyncOperation& op);
 }  // namespace detail
@@ -150,3 +151,6 @@ struct WaitOperation {
 WaitOperation operator co_await(const std::shared_ptr<AsyncOperation>& op);
 
 }  // namespace engine
+
+// The awaitables' fast path needs the scheduler's definition.
+#include "engine/sequence/Scheduler.h"
