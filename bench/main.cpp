@@ -31,6 +31,8 @@ constexpr Goal kGoals[] = {
      "BM_Scene_JsonParse", 3.0},
     {"SendMessage to 10 components vs direct call", "BM_Message_SendMessage", "BM_Message_Direct",
      0},
+    {"physics step, 1000 bodies among 5000 triggers vs Bullet step", "BM_Physics_Step",
+     "BM_Physics_BulletStep", 1.5},
     {"NavMesh::CalculatePath vs findNearestPoly + findPath + findStraightPath",
      "BM_Nav_CalculatePath", "BM_Nav_PathDetour", 1.2},
     {"100 agents, 60 frames vs the same dtPathCorridor calls", "BM_Nav_Agents",

@@ -2,6 +2,9 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/register.h"
+#include "framework/register.h"
+#include "game/monsters/register.h"
+#include "game/options/OptionsRegister.h"
 
 namespace game {
 
@@ -11,7 +14,10 @@ void RegisterGameClasses() {
     done = true;
     engine::RegisterEngineClasses();
     engine::ClassRegistry& r = engine::ClassRegistry::Get();
+    framework::RegisterFrameworkClasses(r);
     RegisterFlowClasses(r);
+    RegisterOptionsClasses(r);
+    RegisterMonsterClasses(r);
 }
 
 }  // namespace game

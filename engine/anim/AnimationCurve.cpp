@@ -5,8 +5,7 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys,
-                               CurveInterpolation interp)
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys, CurveInterpolation interp)
     : interpolation(interp) {
     SetKeys(std::vector<Keyframe>(keys));
 }
@@ -55,8 +54,7 @@ float AnimationCurve::Evaluate(float time) const {
     float s = (time - k0.time) / h;
     if (interpolation == CurveInterpolation::Linear) return k0.value + (k1.value - k0.value) * s;
     float s2 = s * s, s3 = s2 * s;
-    float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2,
-          h11 = s3 - s2;
+    float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
     return h00 * k0.value + h10 * h * Tangent(i0) + h01 * k1.value + h11 * h * Tangent(i1);
 }
 
@@ -64,7 +62,8 @@ namespace {
 
 Keyframe ReadKey(const FieldSource& s) {
     if (s.isArray()) {
-        if (s.size() != 2) s.Fail("expected a key as [time, value], got " + std::to_string(s.size()) + " numbers");
+        if (s.size() != 2)
+            s.Fail("expected a key as [time, value], got " + std::to_string(s.size()) + " numbers");
         return {static_cast<float>(s.at(0).asNumber()), static_cast<float>(s.at(1).asNumber())};
     }
     if (s.isObject()) {

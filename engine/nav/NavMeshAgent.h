@@ -22,6 +22,7 @@ class NavMeshAgent : public Behaviour {
     float acceleration = 8;
     float stoppingDistance = 0;
     bool autoBraking = true;
+    // Kept for scenes; clearance comes from the mesh, built for the scene's navMesh agent size.
     float radius = 0.5f;
     float height = 2;
     float baseOffset = 0;  // the transform sits this far above the mesh

@@ -1,33 +1,23 @@
 #pragma once
+// Colliders: shapes attached to objects. They follow their object's transform; the physics world
+// (Bullet) sees game-code moves before every query and step.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
 template <class T>
 class ClassBuilder;
-class Collider;
-class Rigidbody;
-
-struct RaycastHit {
-    Collider* collider = nullptr;
-    Vec3 point;
-    Vec3 normal;
-    float distance = 0;
-    Transform* transform() const;
-};
-
-struct Collision {
-    Collider* collider = nullptr;   // the other collider
-    GameObject* gameObject = nullptr;
-    Vec3 relativeVelocity;
-    std::vector<Vec3> contacts;
-};
-
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+class PhysicsWorld;
+namespace detail {
+struct ColliderState;
+class PhysicsImpl;
+}  // namespace detail
 
 // A shape attached to an object. Follows its object's transform.
 class Collider : public Behaviour {
@@ -35,27 +25,41 @@ public:
     bool isTrigger = false;
     Vec3 center;
 
-    // Ray against this shape in world space; fills `hit` when it is hit within `maxDistance`.
-    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
-    // World-space bounds centre.
+    ~Collider() override;
+
+    // Ray against this shape alone, in world space; fills `hit` when it is hit within
+    // `maxDistance`. A ray that starts inside the shape does not hit it.
+    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    // World-space centre of the shape.
     Vec3 worldCenter() const;
+    // The Rigidbody this collider moves with (its own object's or the nearest above it), if any.
+    Rigidbody* attachedRigidbody() const;
+
+    // The shape this collider asks the physics world for.
+    virtual detail::ShapeDesc physicsShape() const = 0;
 
     void OnEnable();
     void OnDisable();
     static void Describe(ClassBuilder<Collider>& c);
+
+private:
+    friend class detail::PhysicsImpl;
+    detail::ColliderState* state_ = nullptr;  // set while the physics world holds this collider
+    uint32_t physicsId_ = 0;                  // stable over disable and enable
+    bool hasIgnores_ = false;
 };
 
 class BoxCollider : public Collider {
 public:
     Vec3 size = Vec3::one();
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<BoxCollider>& c);
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<SphereCollider>& c);
 };
 
@@ -64,33 +68,14 @@ public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1;  // 0 x, 1 y, 2 z
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<CapsuleCollider>& c);
 };
 
-// The physics scene of an Application: the enabled colliders and the queries over them.
-class PhysicsWorld : public WorldSystem {
-public:
-    void Add(Collider* c);
-    void Remove(Collider* c);
-    const std::vector<Collider*>& colliders() const { return colliders_; }
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                 QueryTriggerInteraction q) const;
-
-private:
-    std::vector<Collider*> colliders_;
-};
-
-class Physics {
-public:
-    static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
-    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
-                        uint32_t layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e30f,
-                        uint32_t layerMask = DefaultRaycastLayers);
-    static bool queriesHitTriggers;
-};
-
 }  // namespace engine
+
+// Everything that includes the colliders also gets the rest of the physics layer.
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"

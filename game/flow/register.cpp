@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/flow/BackKey.h"
+#include "game/flow/CompletionRegister.h"
 #include "game/flow/Continue.h"
 #include "game/flow/ContinueLoad.h"
 #include "game/flow/Ex.h"
@@ -72,6 +73,8 @@ void RegisterFlowClasses(engine::ClassRegistry& r) {
     r.Register<PORLEN>("PORLEN");
     r.Register<TURLEN>("TURLEN");
     r.Register<RUSENG>("RUSENG");
+
+    RegisterCompletionClasses(r);
 }
 
 }  // namespace game

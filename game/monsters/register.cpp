@@ -4,6 +4,8 @@
 
 namespace game {
 
-void RegisterMonsterClasses(engine::ClassRegistry& r) { RegisterSensorClasses(r); }
+void RegisterMonsterClasses(engine::ClassRegistry& r) {
+    RegisterSensorClasses(r);
+}
 
 }  // namespace game

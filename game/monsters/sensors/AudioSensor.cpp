@@ -30,7 +30,8 @@ void AudioSensor::OnTriggerEnter(Collider& other) {
 }
 
 void AudioSensor::OnTriggerExit(Collider& other) {
-    if (auto* provider = other.GetComponent<AudioSensorDataProvider>()) Remove(dataProviders, provider);
+    if (auto* provider = other.GetComponent<AudioSensorDataProvider>())
+        Remove(dataProviders, provider);
 }
 
 engine::Sequence AudioSensor::Listen() {

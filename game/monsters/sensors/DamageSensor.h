@@ -15,7 +15,8 @@ public:
     void HandleDamage(DamageSensorDataProvider* provider) { onDamage.Invoke(provider); }
 
     static void Describe(engine::ClassBuilder<DamageSensor>& c) {
-        c.field("onDamage", &DamageSensor::onDamage).method("HandleDamage", &DamageSensor::HandleDamage);
+        c.field("onDamage", &DamageSensor::onDamage)
+            .method("HandleDamage", &DamageSensor::HandleDamage);
     }
 };
 

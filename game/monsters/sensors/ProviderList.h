@@ -10,7 +10,8 @@ namespace Sensors {
 
 template <class T>
 bool Contains(const std::vector<engine::Ref<T>>& list, const T* p) {
-    return std::any_of(list.begin(), list.end(), [p](const engine::Ref<T>& r) { return r.get() == p; });
+    return std::any_of(list.begin(), list.end(),
+                       [p](const engine::Ref<T>& r) { return r.get() == p; });
 }
 
 // Removes `p`; true when it was listed.

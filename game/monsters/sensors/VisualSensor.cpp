@@ -22,7 +22,9 @@ VisualSensorDataProvider* VisualSensor::GetVisible(int index) const {
     return visible[static_cast<size_t>(index)].get();
 }
 
-void VisualSensor::OnEnable() { StartSequence(SightPass()); }
+void VisualSensor::OnEnable() {
+    StartSequence(SightPass());
+}
 
 void VisualSensor::OnTriggerEnter(Collider& other) {
     auto* provider = other.GetComponent<VisualSensorDataProvider>();

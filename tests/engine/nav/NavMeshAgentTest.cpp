@@ -29,7 +29,8 @@ TEST(NavMeshAgent, ReachesDestinationAndStopsAtStoppingDistance) {
     };
     const Case cases[] = {{0, true}, {0, false}, {1.5f, true}, {1.5f, false}, {3, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stop " << c.stoppingDistance << " braking " << c.autoBraking);
+        SCOPED_TRACE(testing::Message()
+                     << "stop " << c.stoppingDistance << " braking " << c.autoBraking);
         Room r;
         NavMeshAgent& a = *r.agent;
         a.stoppingDistance = c.stoppingDistance;
@@ -92,7 +93,8 @@ TEST(NavMeshAgent, WalksAroundTheWallNeverThroughIt) {
     for (int i = 0; i < 60 * 8; ++i) {
         r.w.Tick();
         Vec3 p = r.pos();
-        ASSERT_FALSE(p.x > -0.8f && p.x < 0.8f && p.z < 4.3f) << "frame " << i << " at " << p.x << "," << p.z;
+        ASSERT_FALSE(p.x > -0.8f && p.x < 0.8f && p.z < 4.3f)
+            << "frame " << i << " at " << p.x << "," << p.z;
         if (p.z > 4.3f) wentRound = true;
     }
     EXPECT_TRUE(wentRound);
@@ -126,7 +128,7 @@ TEST(NavMeshAgent, WarpPlacesOnTheMeshAndClearsThePath) {
     r.w.RunFor(0.5);
     ASSERT_TRUE(a.Warp({2, 0.7f, -6}));
     EXPECT_LT(Flat(r.pos(), {2, 0, -6}), 1e-3f);
-    EXPECT_NEAR(r.pos().y, 0, 0.15f);  // on the mesh, not where it was asked
+    EXPECT_NEAR(r.pos().y, 0, 0.02f);  // on the mesh, not where it was asked
     EXPECT_FALSE(a.hasPath());
     EXPECT_LT(a.velocity().magnitude(), 1e-6f);
     r.w.RunFor(0.5);
@@ -157,11 +159,10 @@ TEST(NavMeshAgent, MoveSlidesAlongEdgesAndStaysOnTheMesh) {
     // Free floor: the whole offset; the vertical part is ignored.
     a.Move({-1, 2, 0});
     EXPECT_NEAR(r.pos().x, x - 1, 0.01f);
-    EXPECT_NEAR(r.pos().y, 0, 0.15f);
+    EXPECT_NEAR(r.pos().y, 0, 0.02f);
     // Off the floor's edge: held at the edge.
     a.Move({-30, 0, 0});
-    EXPECT_GT(r.pos().x, -10);
-    EXPECT_LT(r.pos().x, -9);
+    EXPECT_NEAR(r.pos().x, -9.4f, 0.25f);
     EXPECT_TRUE(NavMesh::SamplePosition(r.pos(), hit, 0.05f, NavMesh::AllAreas));
 }
 
@@ -197,14 +198,14 @@ TEST(NavMeshAgent, UpdatePositionOffMovesOnlyTheSimulation) {
 TEST(NavMeshAgent, BaseOffsetLiftsTheTransformAboveTheMesh) {
     Room r({-5, 1.5f, 0});  // placed above the floor: snapped down onto the mesh
     NavMeshAgent& a = *r.agent;
-    EXPECT_NEAR(r.pos().y, 0, 0.15f);
+    EXPECT_NEAR(r.pos().y, 0, 0.02f);
     a.baseOffset = 1;
     ASSERT_TRUE(a.Warp({-5, 1, 0}));
-    EXPECT_NEAR(r.pos().y, 1, 0.15f);
+    EXPECT_NEAR(r.pos().y, 1, 0.02f);
     a.SetDestination({0, 0, 0});
     r.w.RunFor(3);
     EXPECT_LT(Flat(r.pos(), {0, 0, 0}), 0.05f);
-    EXPECT_NEAR(r.pos().y, 1, 0.15f);
+    EXPECT_NEAR(r.pos().y, 1, 0.02f);
     EXPECT_NEAR(a.nextPosition().y, r.pos().y, 1e-4f);
 }
 
@@ -243,7 +244,7 @@ TEST(NavMeshAgent, PartialPathEndsAtTheClosestReachablePoint) {
     ASSERT_TRUE(a.SetDestination({23, 0, 0}));
     EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathPartial);
     w.RunFor(5);
-    EXPECT_NEAR(a.transform().position().x, 9.2f, 0.35f);
+    EXPECT_NEAR(a.transform().position().x, 9.4f, 0.25f);
     EXPECT_LT(a.remainingDistance(), 0.05f);
     // A destination nowhere near the mesh is refused and the agent keeps still.
     EXPECT_FALSE(a.SetDestination({0, 0, 50}));

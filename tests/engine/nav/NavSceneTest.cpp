@@ -24,7 +24,8 @@ std::string Rooms(const std::string& settings, const std::string& extra = "") {
         "components": [ { "type": "NavMeshAgent", "speed": 5, "acceleration": 20,
                           "stoppingDistance": 0.5, "autoBraking": false, "angularSpeed": 360,
                           "baseOffset": 0, "updateRotation": false, "areaMask": 1 }
-                        )" + extra + R"( ] } ] })";
+                        )" +
+           extra + R"( ] } ] })";
 }
 
 const char* kNarrowSettings =
@@ -33,7 +34,7 @@ const char* kNarrowSettings =
 
 // Walks to `goal` from its Awake, before the scene's nav mesh exists.
 class NavTestWalker : public Behaviour {
-public:
+  public:
     Vec3 goal;
     void Awake() { GetComponent<NavMeshAgent>()->SetDestination(goal); }
     static void Describe(ClassBuilder<NavTestWalker>& c) { c.field("goal", &NavTestWalker::goal); }
@@ -140,7 +141,8 @@ TEST(NavScene, BadNavSettingsAreReportedAndDefaultsKept) {
 
 TEST(NavScene, SourcesAreCheckedLikeAnyComponent) {
     test::ContentFolder c(test::Scenes{
-        {"Main", R"({"objects":[{"name":"F","components":[{"type":"NavMeshSource","size":5}]}]})"}});
+        {"Main",
+         R"({"objects":[{"name":"F","components":[{"type":"NavMeshSource","size":5}]}]})"}});
     test::TestWorld w({c.dir(), {}});
     EXPECT_FALSE(w.app().Boot());
     ASSERT_GE(w.log().ErrorCount(), 1u);

@@ -39,7 +39,9 @@ inline engine::NavMeshAgent& Agent(test::TestWorld& w, Vec3 at) {
     return go.Add<engine::NavMeshAgent>();
 }
 
-inline float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+inline float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Whether the straight segment a-b passes through the rectangle [x0,x1] x [z0,z1].
 inline bool Crosses(Vec3 a, Vec3 b, float x0, float x1, float z0, float z1) {

@@ -1,12 +1,14 @@
 #pragma once
 // Shared set-up of the sensor tests: the classes under their scene names, and small physics
 // worlds of boxes and spheres.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "framework/register.h"
 #include "game/monsters/register.h"
+#include "support/TestWorld.h"
 
 namespace sensortest {
 
@@ -14,5 +16,60 @@ inline void RegisterClasses() {
     framework::RegisterFrameworkClasses(engine::Registry());
     game::RegisterMonsterClasses(engine::Registry());
 }
+
+// Put first in a fixture, so the classes are registered before its world is made.
+struct Registered {
+    Registered() { RegisterClasses(); }
+};
+
+constexpr int kBlockerLayer = 8;
+constexpr uint32_t kBlockers = 1u << kBlockerLayer;
+
+// A solid box (a wall) on the blocker layer.
+inline engine::GameObject& Wall(test::TestWorld& w, engine::Vec3 at, engine::Vec3 size) {
+    auto& go = w.Create("Wall");
+    go.layer = kBlockerLayer;
+    go.transform().SetPosition(at);
+    go.Add<engine::BoxCollider>().size = size;
+    return go;
+}
+
+// A sensor's volume: a trigger sphere on the sensor's own object.
+inline engine::SphereCollider& Volume(engine::GameObject& go, float radius) {
+    auto& c = go.Add<engine::SphereCollider>();
+    c.isTrigger = true;
+    c.radius = radius;
+    return c;
+}
+
+// The body of something that walks about (the player): a character controller, which sets off
+// the triggers it enters, as static colliders do not.
+inline engine::CharacterController& Body(engine::GameObject& go, float radius = 0.4f) {
+    auto& c = go.Add<engine::CharacterController>();
+    c.radius = radius;
+    c.height = std::max(1.8f, 2 * radius);
+    return c;
+}
+
+// Records what an event list raises, with the frame it was raised in.
+template <class P>
+struct Recorder {
+    struct Hit {
+        P* provider;
+        int64_t frame;
+    };
+    std::vector<Hit> hits;
+    template <class E>
+    void Listen(E& event) {
+        event.AddListener([this](P* p) {
+            hits.push_back({p, engine::Application::Current().time().frameCount});
+        });
+    }
+    size_t Count(const P* p) const {
+        size_t n = 0;
+        for (auto& h : hits) n += h.provider == p;
+        return n;
+    }
+};
 
 }  // namespace sensortest

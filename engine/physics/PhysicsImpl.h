@@ -1,0 +1,254 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletInclude.h"
+#include "engine/physics/Collider.h"
+
+namespace engine::detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+// Static colliders never pair with each other in the broadphase; everything else pairs with all.
+constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kAllMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d, Vec3 absScale, float inflate = 0);
+btTransform ColliderPose(const Collider& c, const ShapeDesc& d);
+btTransform ObjectPose(const Transform& t);
+float ShapeVolume(const btCollisionShape& s);
+
+// The transforms from one up to (not including) `stop`, as last sent to Bullet. Comparing the
+// local values is cheaper than deriving world poses, and tells a move from a change of parent.
+class PoseWatch {
+public:
+    enum class Change { None, Moved, Reparented };
+    Change Check(const Transform& t, const Transform* stop) const;
+    void Capture(const Transform& t, const Transform* stop);
+
+private:
+    struct Link {
+        const Transform* t = nullptr;
+        Vec3 p;
+        Quat r;
+        Vec3 s;
+    };
+    static constexpr size_t kInline = 3;
+    const Link& at(size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    Link inline_[kInline];
+    std::vector<Link> more_;
+    size_t n_ = 0;
+    bool valid_ = false;
+};
+
+// What a Bullet object's user pointer leads to.
+struct Owner {
+    bool isBody = false;
+    // Shapes of one actor (a body and what rides on it, a controller and what it carries) never
+    // report each other.
+    const Owner* actor = this;
+};
+
+inline Owner* OwnerOf(const btCollisionObject* o) {
+    return o ? static_cast<Owner*>(o->getUserPointer()) : nullptr;
+}
+
+struct BodyState;
+
+struct ColliderState : Owner {
+    PhysicsImpl* impl = nullptr;
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;
+    size_t index = 0;
+    ShapeDesc desc;
+    Vec3 scale;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // its own Bullet object, when not part of a body
+    BodyState* attached = nullptr;  // the body it rides on (as part of its shape, or as a trigger)
+    const Owner* mover = nullptr;   // the body or controller it moves with
+    bool part = false;              // in the body's shape
+    bool moving = false;            // rides on a body or a controller, or is a controller
+    bool placed = false;            // in Bullet (its own object, or in its body's shape)
+    bool woken = false;             // a static made active for the next step
+    int childIndex = -1;
+    btTransform local;  // a part's pose in its body's object frame
+    PoseWatch watch;
+    int pairs = 0;
+    // A controller's sweep shape, grown by the skin width.
+    std::unique_ptr<btCollisionShape> sweepShape;
+    ShapeDesc sweepDesc;
+    Vec3 sweepScale;
+    float sweepSkin = -1;
+};
+
+struct BodyState : Owner {
+    PhysicsImpl* impl = nullptr;
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
+    std::vector<ColliderState*> parts;
+    int looseRiders = 0;     // own-object colliders (triggers) riding on this body
+    btTransform offset;      // the Bullet body frame in the object's frame
+    btVector3 unitInertia;   // per unit of mass
+    PoseWatch watch;
+    Vec3 objScale;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    // What was last given to Bullet, to notice edits of the component's fields.
+    bool propsSet = false;
+    float mass = 0, drag = 0, angularDrag = 0, dt = 0;
+    bool useGravity = true, isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Vec3 gravity;
+    Vec3 writtenVel, writtenAngVel;
+    // Velocities at the start of the last step, for the relative velocity of new contacts.
+    Vec3 preVel, preAngVel;
+};
+
+// Filters of queries and sweeps.
+struct QueryFilter {
+    uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = true;
+    const Owner* skipActor = nullptr;    // a controller does not hit itself or what it carries
+    const Collider* ignoresOf = nullptr;  // honour IgnoreCollision pairs with this collider
+    bool Accept(const PhysicsImpl& impl, const ColliderState& s) const;
+};
+
+class PhysicsImpl {
+public:
+    PhysicsImpl();
+    ~PhysicsImpl();
+
+    void Add(Collider& c);
+    void Remove(Collider& c, bool notify);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+
+    void Sync(bool forStep, float dt);
+    void Step(float dt);
+
+    bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& f, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& f);
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& f,
+                    RaycastHit& hit);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                   const QueryFilter& f);
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool Ignored(const Collider& a, const Collider& b) const;
+    CollisionFlags Move(CharacterController& cc, Vec3 motion);
+
+    // The collider behind a Bullet object and, for a body of several shapes, a child index.
+    ColliderState* Resolve(const btCollisionObject* obj, int child) const;
+    bool IgnoredObjects(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool hasIgnores() const { return !ignored_.empty(); }
+    size_t bodyCount() const { return bodies_.size(); }
+
+    std::vector<Collider*> colliderList;
+    uint64_t staticSyncs = 0;
+    size_t touchingPairs = 0;
+
+private:
+    struct Pair {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+        bool trigger = false;
+        bool entered = false;
+        bool dead = false;
+        Vec3 relVel;  // b's velocity minus a's
+        std::vector<Vec3> contacts;
+    };
+    struct Event {
+        Ref<Collider> a, b;
+        uint64_t key = 0;
+        int kind = 0;  // 0 enter, 1 stay, 2 exit
+        bool trigger = false;
+        Vec3 relVel;
+        std::vector<Vec3> contacts;
+    };
+    struct Home {
+        BodyState* body = nullptr;
+        const Owner* mover = nullptr;
+    };
+
+    Home FindHome(const Collider& c) const;
+    void Attach(ColliderState& s);
+    void Detach(ColliderState& s);
+    bool Rehome(ColliderState& s, bool force);
+    void PlaceLoose(ColliderState& s);
+    void UpdateLoose(ColliderState& s, const ShapeDesc& desc);
+    void Wake(ColliderState& s);
+    void RebuildBody(BodyState& b);
+    void SetMass(BodyState& b);
+    void ApplyBody(BodyState& b, float dt);
+    void Teleport(BodyState& b);
+    void WriteBack();
+    void FindContacts();
+    void Dispatch(std::vector<Event>& events);
+    void Deliver(const Event& e, Collider& a, Collider& b);
+    void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
+    void Kill(Pair& p);
+    std::vector<Event> DropPairs(ColliderState& s);
+    Vec3 PointVelocity(const ColliderState& s, Vec3 point, bool before) const;
+    float Reach(Vec3 origin, float maxDistance) const;
+    // The ray against Bullet as it is now: the closest hit, or every collider hit into `all`.
+    bool RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter& f, RaycastHit& hit,
+                 std::vector<RaycastHit>* all);
+    static uint64_t Key(uint32_t a, uint32_t b, bool trigger);
+    static uint32_t IdOf(Collider& c);
+    btCollisionObject* ObjectOf(const ColliderState& s) const;
+
+    // Controller moves.
+    struct SweepHit {
+        float fraction = 1;
+        Vec3 normal;
+        Vec3 point;
+        ColliderState* s = nullptr;
+    };
+    bool Sweep(btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& f, SweepHit& hit);
+    Vec3 Slide(btConvexShape& shape, Vec3 pos, Vec3 motion, const QueryFilter& f, float cosLimit,
+               CollisionFlags& flags);
+    bool StepUp(btConvexShape& shape, Vec3 start, Vec3 motion, const QueryFilter& f, float cosLimit,
+                float stepOffset, float footBelow, Vec3& end, CollisionFlags& flags);
+    bool WalkableUnder(Vec3 point, Vec3 axis, const QueryFilter& f, float cosLimit);
+
+    class Dispatcher;
+    class PairFilter;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    size_t controllers_ = 0;
+    bool topologyDirty_ = false;
+    std::vector<ColliderState*> woken_;
+
+    std::vector<Pair> pairs_;
+    std::unordered_map<uint64_t, uint32_t> pairIndex_;
+    size_t deadPairs_ = 0;
+    uint32_t stamp_ = 0;
+    std::unordered_set<uint64_t> ignored_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,217 @@
+// Ray, sphere-sweep and overlap queries over the Bullet world, filtered by layer, trigger
+// interaction and (for controllers) by the actor doing the asking.
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsImpl.h"
+
+namespace engine::detail {
+
+namespace {
+
+// The broadphase-level half of a query filter. A body's shapes are filtered one by one later.
+bool ProxyPasses(const PhysicsImpl& impl, const QueryFilter& f, const btBroadphaseProxy* proxy) {
+    const Owner* o = OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!o) return false;
+    if (o->isBody) return !(f.skipActor && o->actor == f.skipActor);
+    return f.Accept(impl, *static_cast<const ColliderState*>(o));
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const PhysicsImpl& impl, const QueryFilter& f, bool all) : impl(impl), f(f), all(all) {
+        // Bullet's default ray cast against round shapes is off by up to a millimetre.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    const PhysicsImpl& impl;
+    const QueryFilter& f;
+    bool all;
+    ColliderState* best = nullptr;
+    btVector3 normal;
+    std::vector<std::pair<ColliderState*, std::pair<float, btVector3>>> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) && ProxyPasses(impl, f, proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* s = impl.Resolve(r.m_collisionObject, child);
+        if (!s || !f.Accept(impl, *s)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            auto it = std::find_if(hits.begin(), hits.end(), [s](auto& h) { return h.first == s; });
+            if (it == hits.end()) hits.push_back({s, {r.m_hitFraction, n}});
+            else if (r.m_hitFraction < it->second.first) it->second = {r.m_hitFraction, n};
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            best = s;
+            normal = n;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const PhysicsImpl& impl, const QueryFilter& f, bool skipStartOverlap)
+        : impl(impl), f(f), skipStartOverlap(skipStartOverlap) {}
+    const PhysicsImpl& impl;
+    const QueryFilter& f;
+    bool skipStartOverlap;
+    ColliderState* best = nullptr;
+    btVector3 normal, point;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ConvexResultCallback::needsCollision(proxy) && ProxyPasses(impl, f, proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* s = impl.Resolve(r.m_hitCollisionObject, child);
+        if (!s || !f.Accept(impl, *s)) return m_closestHitFraction;
+        if (skipStartOverlap && r.m_hitFraction <= 0) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            best = s;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            point = r.m_hitPointLocal;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const PhysicsImpl& impl, const QueryFilter& f, const btCollisionObject* query)
+        : impl(impl), f(f), query(query) {}
+    const PhysicsImpl& impl;
+    const QueryFilter& f;
+    const btCollisionObject* query;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && ProxyPasses(impl, f, proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderState* s = impl.Resolve(other, firstIsQuery ? index1 : index0);
+        if (s && f.Accept(impl, *s) && std::find(found.begin(), found.end(), s->collider) == found.end())
+            found.push_back(s->collider);
+        return 0;
+    }
+};
+
+constexpr float kSweepPenetration = 0.002f;
+
+btTransform At(Vec3 p) {
+    btTransform x;
+    x.setIdentity();
+    x.setOrigin(ToBt(p));
+    return x;
+}
+}  // namespace
+
+bool QueryFilter::Accept(const PhysicsImpl& impl, const ColliderState& s) const {
+    if (skipActor && s.actor == skipActor) return false;
+    if (!(LayerBit(s.collider->gameObject().layer) & layerMask)) return false;
+    if (s.desc.isTrigger && !hitTriggers) return false;
+    return !ignoresOf || !impl.Ignored(*ignoresOf, *s.collider);
+}
+
+float PhysicsImpl::Reach(Vec3 origin, float maxDistance) const {
+    // A ray no longer than the world keeps Bullet's hit fractions precise.
+    btVector3 mn, mx;
+    broadphase_->getBroadphaseAabb(mn, mx);
+    float r = (FromBt((mn + mx) * 0.5f) - origin).magnitude() + FromBt(mx - mn).magnitude() * 0.5f + 1;
+    return std::min(maxDistance, r);
+}
+
+bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter& f, RaycastHit& hit,
+                          std::vector<RaycastHit>* all) {
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb(*this, f, all != nullptr);
+    world_->rayTest(from, to, cb);
+    if (all) {
+        for (auto& [s, h] : cb.hits) {
+            RaycastHit r;
+            r.collider = s->collider;
+            r.distance = h.first * length;
+            r.point = origin + dir * r.distance;
+            r.normal = FromBt(h.second).normalized();
+            all->push_back(r);
+        }
+        std::stable_sort(all->begin(), all->end(),
+                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        return !all->empty();
+    }
+    if (!cb.best) return false;
+    hit.collider = cb.best->collider;
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(cb.normal).normalized();
+    return true;
+}
+
+bool PhysicsImpl::Raycast(const Ray& ray, float maxDistance, const QueryFilter& f, RaycastHit& hit) {
+    Vec3 dir = ray.direction.normalized();
+    if (maxDistance <= 0 || dir == Vec3{}) return false;
+    Sync(false, 0);
+    return RayTest(ray.origin, dir, Reach(ray.origin, maxDistance), f, hit, nullptr);
+}
+
+std::vector<RaycastHit> PhysicsImpl::RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& f) {
+    std::vector<RaycastHit> out;
+    Vec3 dir = ray.direction.normalized();
+    if (maxDistance <= 0 || dir == Vec3{}) return out;
+    Sync(false, 0);
+    RaycastHit unused;
+    RayTest(ray.origin, dir, Reach(ray.origin, maxDistance), f, unused, &out);
+    return out;
+}
+
+bool PhysicsImpl::SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& f,
+                             RaycastHit& hit) {
+    Vec3 dir = ray.direction.normalized();
+    if (maxDistance <= 0 || dir == Vec3{}) return false;
+    Sync(false, 0);
+    float length = std::min(maxDistance, Reach(ray.origin, maxDistance) + radius);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    SweepCallback cb(*this, f, true);
+    world_->convexSweepTest(&sphere, At(ray.origin), At(ray.origin + dir * length), cb);
+    if (!cb.best) return false;
+    hit.collider = cb.best->collider;
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = FromBt(cb.point);
+    hit.normal = FromBt(cb.normal).normalized();
+    return true;
+}
+
+std::vector<Collider*> PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f) {
+    Sync(false, 0);
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(pose);
+    OverlapCallback cb(*this, f, &query);
+    world_->contactTest(&query, cb);
+    return std::move(cb.found);
+}
+
+bool PhysicsImpl::Sweep(btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& f, SweepHit& hit) {
+    if ((to - from).sqrMagnitude() < 1e-14f) return false;
+    SweepCallback cb(*this, f, false);
+    // Starting in touch with what it slides along must not count as a hit: the sweep may sink
+    // a hair into it instead.
+    world_->convexSweepTest(&shape, At(from), At(to), cb, kSweepPenetration);
+    if (!cb.best) return false;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.normal = FromBt(cb.normal).normalized();
+    hit.point = FromBt(cb.point);
+    hit.s = cb.best;
+    return true;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,15 @@
+#include "engine/reflect/Registry.h"
+#include "framework/damage/DamageData.h"
+#include "framework/damage/DamageHandler.h"
+#include "framework/damage/DamageRegister.h"
+#include "framework/damage/ObjectSwitch.h"
+
+namespace framework {
+
+void RegisterDamageClasses(engine::ClassRegistry& r) {
+    r.Register<DamageData>("DamageData");
+    r.Register<DamageHandler>("DamageHandler");
+    r.Register<ObjectSwitch>("ObjectSwitch");
+}
+
+}  // namespace framework

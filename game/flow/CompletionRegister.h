@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ClassRegistry;
+}
+
+namespace game {
+
+// Level completion, death and the ending: called from RegisterFlowClasses.
+void RegisterCompletionClasses(engine::ClassRegistry& r);
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+#include "game/flow/LevelCompletion.h"
+
+namespace game {
+
+// Death and leaving for the menu end a level the way completions do. Both run when their
+// object is switched on: the scene keeps it off until the player dies (the damage handler's
+// death event) or asks to leave.
+
+// Death: the player and the controls are found by their tags, then the death scene follows.
+class DeadLevel : public LevelCompletion<DeadLevel, TaggedLevelEndObjects> {
+public:
+    static constexpr Steps kSteps{By::OnStartByTag, First::None, 0.5f, 2, "Dead"};
+};
+
+// Leaving: both objects are linked in the scene.
+class ExitLevel : public LevelCompletion<ExitLevel, TaggedLevelEndObjects> {
+public:
+    static constexpr Steps kSteps{By::OnStart, First::None, 0.5f, 1, "LoadMainMenu"};
+};
+
+}  // namespace game

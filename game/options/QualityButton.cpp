@@ -1,0 +1,16 @@
+#include "game/options/QualityButton.h"
+
+#include "game/flow/TouchSound.h"
+
+namespace game {
+
+using namespace engine;
+
+void QualityButtonBase::Choose(QualityStep step) {
+    PlayTouchSound(Sound, touchSound);
+    QualitySettings::SetQualityLevel(ValuesOf(step).level);
+    Prefs::SetInt("seting", ValuesOf(step).seting);
+    ShowSelected(step);
+}
+
+}  // namespace game
