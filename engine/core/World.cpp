@@ -303,9 +303,8 @@ void World::FlushDestroys(double now) {
     }
 }
 
-void World::DestroyComponentNow(Component& c) {
-    if (c.destroying_) return;
-    c.destroying_ = true;
+// Stops what a component runs and takes it out of the frame, calling OnDisable if it was live.
+void World::Retire(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         scheduler_.StopAll(*b);
         scheduler_.CancelInvoke(*b);
@@ -313,11 +312,22 @@ void World::DestroyComponentNow(Component& c) {
     if (c.live_) {
         c.live_ = false;
         RemoveFromLists(c);
-        if (c.cls_ && c.cls_->hooks.OnDisable) Guard(&c, "OnDisable", [&] { c.cls_->hooks.OnDisable(&c); });
+        if (c.cls_ && c.cls_->hooks.OnDisable)
+            Guard(&c, "OnDisable", [&] { c.cls_->hooks.OnDisable(&c); });
     }
+}
+
+void World::NotifyDestroyed(Component& c) {
     if (c.awoken_ && c.cls_ && c.cls_->hooks.OnDestroy)
         Guard(&c, "OnDestroy", [&] { c.cls_->hooks.OnDestroy(&c); });
     std::erase(pendingStart_, &c);
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    Retire(c);
+    NotifyDestroyed(c);
     auto& v = c.go_->components_;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == &c) {
@@ -338,30 +348,13 @@ void World::DestroyNow(GameObject& obj) {
     };
     collect(obj);
     for (GameObject* o : tree) o->destroying_ = true;
-    for (GameObject* o : tree) {
-        for (auto& cp : o->components_) {
-            Component& c = *cp;
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-                scheduler_.StopAll(*b);
-                scheduler_.CancelInvoke(*b);
-            }
-            if (c.live_) {
-                c.live_ = false;
-                RemoveFromLists(c);
-                if (c.cls_ && c.cls_->hooks.OnDisable)
-                    Guard(&c, "OnDisable", [&] { c.cls_->hooks.OnDisable(&c); });
-            }
-        }
-    }
+    for (GameObject* o : tree)
+        for (auto& cp : o->components_) Retire(*cp);
     for (GameObject* o : tree)
         for (auto& cp : o->components_) {
-            Component& c = *cp;
-            c.destroying_ = true;
-            if (c.awoken_ && c.cls_ && c.cls_->hooks.OnDestroy)
-                Guard(&c, "OnDestroy", [&] { c.cls_->hooks.OnDestroy(&c); });
+            cp->destroying_ = true;
+            NotifyDestroyed(*cp);
         }
-    for (GameObject* o : tree)
-        for (auto& cp : o->components_) std::erase(pendingStart_, cp.get());
     // Detach from the parent, then free the subtree (children before parents).
     if (Transform* p = obj.transform().parent()) std::erase(p->children_, &obj.transform());
     obj.transform().parent_ = nullptr;

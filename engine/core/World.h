@@ -132,6 +132,8 @@ private:
     void Wake(GameObject& obj);
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
+    void Retire(Component& c);
+    void NotifyDestroyed(Component& c);
     void Release(GameObject& obj);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneContext& ctx,
                           std::vector<std::pair<const Component*, Component*>>& comps);

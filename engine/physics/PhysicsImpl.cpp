@@ -233,6 +233,7 @@ void PhysicsImpl::Attach(ColliderState& s) {
     s.actor = h.mover ? h.mover : &s;
     if (h.body && !s.desc.isTrigger && !s.controller) {
         s.part = true;
+        s.shape.reset();  // built afresh with the body, from the shape asked for now
         s.childIndex = static_cast<int>(h.body->parts.size());
         h.body->parts.push_back(&s);
         h.body->shapeDirty = true;
