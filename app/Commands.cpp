@@ -9,6 +9,7 @@
 
 #include "app/PlayScript.h"
 #include "app/Runner.h"
+#include "app/ScreenSize.h"
 #include "app/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefStore.h"
@@ -34,10 +35,13 @@ whose time reaches it, so expectations see the state the previous frame left.
   touch ID begin|move|end X Y  screen pixels, origin bottom left
   axis NAME VALUE              set a named axis ("Horizontal", "Mouse X" ...)
   call OBJECT METHOD [ARG]     send a message; ARG is an int, a float, true/false or text
-  walk-to X Y Z                (not available yet: fails)
+  walk-to X Y Z                the player (tagged Player) walks there through its
+                               FirstPersonController; later lines go on meanwhile, a later
+                               walk-to replaces it; fails when it comes no closer for 1 s
   set-pref KEY int|float|string VALUE   (at 0 s: before the first scene starts)
   expect-scene NAME   expect-active OBJECT true|false   expect-pref KEY VALUE
-  expect-log TEXT     quit
+  expect-log TEXT     expect-near OBJECT X Y Z TOLERANCE (world position)
+  quit
 OBJECT is a name or a path ("LenGUE/ENGLEN"). Exit status: 0 all checks held, 1 a check
 failed or the content is invalid, 2 a usage error (bad option, bad line, unknown scene).)";
 
@@ -230,7 +234,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     cli.require_subcommand(1);
 
     RunOptions run;
-    std::string content = "content", data, script, traceJson;
+    std::string content = "content", data, script, traceJson, screen;
     double seconds = 0;
     bool trace = false;
 
@@ -254,6 +258,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     runCmd->add_option("--fps", run.fps, "Frames per second of the fixed frame time (default 60)")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    auto* screenOpt =
+        runCmd
+            ->add_option("--screen", screen,
+                         "The device's screen size in pixels (default: the project's)")
+            ->type_name("WxH");
     runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers (default 0)")
         ->type_name("N");
     auto* traceFlag = runCmd->add_flag("--trace", trace, "Print the readable timeline to stdout");
@@ -323,6 +332,13 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         run.contentDir = content;
         run.dataDir = *dir;
         if (secondsOpt->count()) run.seconds = seconds;
+        if (screenOpt->count()) {
+            run.screen = ParseScreenSize(screen);
+            if (!run.screen)
+                return Usage(err, "--screen takes WIDTHxHEIGHT in whole pixels, each 1 to " +
+                                      std::to_string(kMaxScreenSide) + " (e.g. 1344x756), got '" +
+                                      screen + "'");
+        }
         if (trace) run.trace = TraceMode::Readable;
         if (!traceJson.empty()) {
             run.trace = TraceMode::Json;

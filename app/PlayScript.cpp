@@ -84,6 +84,7 @@ const CommandInfo kCommands[] = {
     {"expect-active", PlayOp::ExpectActive, 2, 2, "expect-active OBJECT true|false"},
     {"expect-pref", PlayOp::ExpectPref, 2, 2, "expect-pref KEY VALUE"},
     {"expect-log", PlayOp::ExpectLog, 1, -1, "expect-log TEXT"},
+    {"expect-near", PlayOp::ExpectNear, 5, 5, "expect-near OBJECT X Y Z TOLERANCE"},
     {"set-pref", PlayOp::SetPref, 3, 3, "set-pref KEY int|float|string VALUE"},
     {"quit", PlayOp::Quit, 0, 0, "quit"},
 };
@@ -148,6 +149,15 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
             if (!(err = number(0, "x", out.target.x)).empty()) return err;
             if (!(err = number(1, "y", out.target.y)).empty()) return err;
             return number(2, "z", out.target.z);
+        case PlayOp::ExpectNear:
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            if (!(err = number(1, "x", out.target.x)).empty()) return err;
+            if (!(err = number(2, "y", out.target.y)).empty()) return err;
+            if (!(err = number(3, "z", out.target.z)).empty()) return err;
+            if (!(err = number(4, "the tolerance", out.number)).empty()) return err;
+            if (out.number < 0) return "the tolerance " + args[4].text + " is negative";
+            return {};
         case PlayOp::Call:
             out.name = args[0].text;
             out.method = args[1].text;
@@ -215,6 +225,7 @@ bool PlayLine::isCheck() const {
         case PlayOp::ExpectActive:
         case PlayOp::ExpectPref:
         case PlayOp::ExpectLog:
+        case PlayOp::ExpectNear:
             return true;
         default:
             return false;

@@ -30,12 +30,13 @@ enum class PlayOp {
     KeyUp,         // key-up KEY
     Touch,         // touch ID begin|move|end X Y
     Axis,          // axis NAME VALUE
-    WalkTo,        // walk-to X Y Z: parsed; fails at run time until the player can walk
+    WalkTo,        // walk-to X Y Z: the player walks there, while later lines go on
     Call,          // call OBJECT METHOD [ARG]
     ExpectScene,   // expect-scene NAME
     ExpectActive,  // expect-active OBJECT true|false
     ExpectPref,    // expect-pref KEY VALUE
     ExpectLog,     // expect-log TEXT
+    ExpectNear,    // expect-near OBJECT X Y Z TOLERANCE
     SetPref,       // set-pref KEY int|float|string VALUE
     Quit,          // quit
 };
@@ -56,9 +57,9 @@ struct PlayLine {
     engine::TouchPhase phase = engine::TouchPhase::Began;
     int touchId = 0;
     engine::Vec2 point;
-    engine::Vec3 target;
-    float number = 0;   // axis value
-    bool flag = false;  // expect-active
+    engine::Vec3 target;  // walk-to, expect-near
+    float number = 0;     // axis value, expect-near tolerance
+    bool flag = false;    // expect-active
     PrefKind prefKind = PrefKind::Int;
     engine::Value arg;  // call argument (empty when none)
 

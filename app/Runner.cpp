@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,9 +12,11 @@
 #include "app/ObjectLookup.h"
 #include "app/TempFolder.h"
 #include "engine/Engine.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Project.h"
+#include "framework/player/FirstPersonController.h"
 #include "game/register.h"
 
 namespace runner {
@@ -52,6 +55,12 @@ engine::InputEvent TouchEvent(int id, engine::TouchPhase phase, engine::Vec2 at)
 
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
+}
+
+std::string Position(engine::Vec3 p) {
+    // Values that round to zero print as 0.00, never -0.00.
+    auto shown = [](float v) { return std::abs(v) < 0.005f ? 0.f : v; };
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", shown(p.x), shown(p.y), shown(p.z));
 }
 
 std::string BuildListNames(const engine::Project& p) {
@@ -95,8 +104,7 @@ class Player {
                 break;
             }
             case PlayOp::WalkTo:
-                Fail(l,
-                     "walk-to is not available yet: the player framework cannot walk the player");
+                WalkTo(l);
                 break;
             case PlayOp::Call:
                 Call(l);
@@ -117,6 +125,9 @@ class Player {
                 if (!app_.log().Contains(l.name))
                     Fail(l, "expected a log line containing \"" + l.name + "\", got none in " +
                                 std::to_string(app_.log().entries().size()) + " lines");
+                break;
+            case PlayOp::ExpectNear:
+                ExpectNear(l);
                 break;
             case PlayOp::SetPref:
                 SetPref(l);
@@ -139,7 +150,135 @@ class Player {
         app_.trace().Add("play-failed", l.text, message);
     }
 
+    // After each frame: ends the walk in progress once the player has arrived, or has come no
+    // closer for kWalkBlockedAfter seconds.
+    void FollowWalk() {
+        if (!walk_) return;
+        const PlayLine& l = *walk_->line;
+        framework::FirstPersonController* fpc = walk_->controller.get();
+        if (!fpc) {
+            EndWalk();
+            Fail(l,
+                 l.text + ": the player's FirstPersonController was destroyed before it arrived");
+            return;
+        }
+        const engine::Vec3 at = fpc->transform().position();
+        const float distance = fpc->HorizontalDistanceTo(l.target);
+        const double now = app_.time().unscaledTime;
+        if (distance <= framework::FirstPersonController::kArriveDistance) {
+            fpc->StopWalking();
+            EndWalk();
+            app_.trace().Add("walk-arrived", l.text, Position(at));
+            return;
+        }
+        if (!fpc->walking()) {
+            EndWalk();
+            Fail(l, l.text + ": stopped at " + Position(at) + " before it arrived");
+            return;
+        }
+        if (distance < walk_->closest - kWalkProgress) {
+            walk_->closest = distance;
+            walk_->lastProgress = now;
+            return;
+        }
+        if (now - walk_->lastProgress < kWalkBlockedAfter - kTimeEpsilon) return;
+        std::string why;
+        if (!fpc->isActiveAndEnabled())
+            why = " (its FirstPersonController is disabled or on an inactive object)";
+        else if (!fpc->characterController)
+            why = " (its FirstPersonController has lost its CharacterController)";
+        else if (app_.time().timeScale <= 0)
+            why = " (game time stands still: the time scale is 0)";
+        fpc->StopWalking();
+        EndWalk();
+        Fail(l, l.text + ": blocked at " + Position(at) + why);
+    }
+
+    bool walking() const { return walk_.has_value(); }
+    double walkEndedAt() const { return walkEndedAt_; }
+
+    // A walk still going when the run ends never arrived.
+    void AbandonWalk(const std::string& endReason) {
+        if (!walk_) return;
+        const PlayLine& l = *walk_->line;
+        std::string at;
+        if (auto* fpc = walk_->controller.get())
+            at = " at " + Position(fpc->transform().position());
+        EndWalk();
+        Fail(l, fmt::format("{}: still walking{} when the run ended at {:.3f} s ({})", l.text, at,
+                            app_.time().unscaledTime, endReason));
+    }
+
   private:
+    struct Walk {
+        const PlayLine* line;
+        engine::Ref<framework::FirstPersonController> controller;
+        float closest;        // the least horizontal distance to the target so far
+        double lastProgress;  // when it last came closer, real seconds
+    };
+
+    void EndWalk() {
+        walk_.reset();
+        walkEndedAt_ = app_.time().unscaledTime;
+    }
+
+    // The player is the active object tagged "Player"; its FirstPersonController does the
+    // walking, frame by frame, through its CharacterController.
+    void WalkTo(const PlayLine& l) {
+        // A new walk replaces the one in progress, even when it cannot start.
+        if (walk_) {
+            if (auto* f = walk_->controller.get()) f->StopWalking();
+            EndWalk();
+        }
+        const std::string& what = l.text;
+        engine::GameObject* player = app_.world().FindWithTag("Player");
+        if (!player) {
+            Fail(l, what + ": expected an active object tagged \"Player\", got none");
+            return;
+        }
+        std::string who = Quoted(player->Path());
+        auto* fpc = player->GetComponent<framework::FirstPersonController>();
+        if (!fpc) {
+            Fail(l,
+                 what + ": expected a FirstPersonController on the player " + who + ", got none");
+            return;
+        }
+        if (!fpc->enabled()) {
+            Fail(l, what + ": expected the FirstPersonController of " + who +
+                        " to be enabled, got a disabled one");
+            return;
+        }
+        engine::CharacterController* cc = fpc->characterController.get();
+        if (!cc) {
+            Fail(l, what +
+                        ": expected a CharacterController linked to the FirstPersonController of " +
+                        who + ", got none");
+            return;
+        }
+        if (!cc->isActiveAndEnabled()) {
+            Fail(l, what + ": expected the CharacterController on " +
+                        Quoted(cc->gameObject().Path()) +
+                        " to be enabled on an active object, got it switched off");
+            return;
+        }
+        fpc->WalkTo(l.target);
+        walk_ = Walk{&l, fpc, fpc->HorizontalDistanceTo(l.target), app_.time().unscaledTime};
+    }
+
+    void ExpectNear(const PlayLine& l) {
+        engine::GameObject* obj = FindObject(app_.world(), l.name, true);
+        if (!obj) {
+            Fail(l, "expected an object " + Quoted(l.name) + ", got none in the running scenes");
+            return;
+        }
+        const engine::Vec3 at = obj->transform().position();
+        const float distance = (at - l.target).magnitude();
+        if (!(distance <= l.number))
+            Fail(l, fmt::format("expected {} within {} of ({}, {}, {}), got it at {}, {:.3f} away",
+                                Quoted(obj->Path()), l.number, l.target.x, l.target.y, l.target.z,
+                                Position(at), distance));
+    }
+
     void Tap(const PlayLine& l) {
         engine::GameObject* obj = RequireActive(l);
         if (!obj) return;
@@ -280,6 +419,8 @@ class Player {
     std::ostream& err_;
     RunResult& result_;
     std::vector<engine::InputEvent> releases_;
+    std::optional<Walk> walk_;
+    double walkEndedAt_ = 0;
 };
 
 }  // namespace
@@ -312,6 +453,9 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
                      "' (give one with --content DIR)");
     if (!(opts.fps > 0) || !std::isfinite(opts.fps))
         return usage("--fps must be a positive number");
+    if (opts.screen && !IsValid(*opts.screen))
+        return usage(fmt::format("the screen size {}x{} is not 1 to {} pixels a side",
+                                 opts.screen->width, opts.screen->height, kMaxScreenSide));
 
     std::ofstream json;
     if (opts.trace == TraceMode::Json) {
@@ -335,6 +479,8 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
         return failed(e.what());
     }
     engine::Application& app = *appPtr;
+    // The device's screen, before anything of the game wakes and reads it.
+    if (opts.screen) engine::Screen::SetSize(opts.screen->width, opts.screen->height);
 
     // The runner only streams the trace; keeping every event of a long run would only cost memory.
     app.trace().recording = false;
@@ -386,10 +532,17 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             while (!quit && next < script.lines.size() &&
                    script.lines[next].time <= now + frame + kTimeEpsilon)
                 quit = !player.Execute(script.lines[next++]);
-            if (quit) break;
-            if (opts.script && next == script.lines.size() && now >= scriptEnd - kTimeEpsilon)
+            if (quit) {
+                endReason = "quit";
+                break;
+            }
+            // After the last line, a walk still going gets to finish (it ends, at the latest,
+            // when blocked), then the same grace as the last line.
+            if (opts.script && next == script.lines.size() && !player.walking() &&
+                now >= std::max(scriptEnd, player.walkEndedAt() + kScriptGrace) - kTimeEpsilon)
                 break;
             app.Tick();
+            player.FollowWalk();
             if (app.quitRequested()) {
                 endReason = "the game quit";
                 break;
@@ -404,6 +557,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     }
     result.endTime = app.time().unscaledTime;
     result.finalScene = app.scenes().active().name;
+    player.AbandonWalk(endReason);
     for (; next < script.lines.size(); ++next)
         if (script.lines[next].isCheck())
             player.Fail(

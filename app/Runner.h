@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/PlayScript.h"
+#include "app/ScreenSize.h"
 
 namespace runner {
 
@@ -24,6 +25,7 @@ struct RunOptions {
     std::optional<PlayScript> script;
     std::optional<double> seconds;  // stop after this much real time
     double fps = 60;
+    std::optional<ScreenSize> screen;  // the device screen; empty: the project's size
     uint64_t seed = 0;
     TraceMode trace = TraceMode::None;
     std::filesystem::path traceJsonFile;  // TraceMode::Json
@@ -40,8 +42,13 @@ struct RunResult {
 
 // Without a script and without `seconds`, a run lasts this long.
 constexpr double kDefaultSeconds = 10;
-// A script's run goes on this long after its last line, so the last input has effects to see.
+// A script's run goes on this long after its last line (and after the end of a walk still going
+// then), so the last input has effects to see.
 constexpr double kScriptGrace = 0.25;
+// A walk-to that has not brought the player closer for this long (real seconds) is blocked.
+constexpr double kWalkBlockedAfter = 1.0;
+// Closer by less than this (metres, horizontally) is no progress.
+constexpr float kWalkProgress = 0.01f;
 
 // Trace and the summary go to `out`; errors and failed expectations to `err`.
 RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err);

@@ -106,9 +106,36 @@ class InputProbe : public engine::Behaviour {
     float lastTilt_ = 0;
 };
 
+// Logs the screen it sees when it wakes, so a test can tell what start-up code would read.
+class ScreenProbe : public engine::Behaviour {
+  public:
+    void Awake() {
+        engine::Resolution r = engine::Screen::currentResolution();
+        engine::Log::Info("screen " + std::to_string(engine::Screen::width()) + "x" +
+                          std::to_string(engine::Screen::height()) + " resolution " +
+                          std::to_string(r.width) + "x" + std::to_string(r.height));
+    }
+};
+
+// Logs what passes through its trigger, with the frame number.
+class TriggerProbe : public engine::Behaviour {
+  public:
+    void OnTriggerEnter(engine::Collider& other) { Say("enters", other); }
+    void OnTriggerExit(engine::Collider& other) { Say("leaves", other); }
+
+  private:
+    void Say(const char* what, engine::Collider& other) {
+        engine::Log::Info(other.gameObject().name + " " + what + " " + gameObject().name +
+                          " at frame " +
+                          std::to_string(engine::Application::Current().time().frameCount));
+    }
+};
+
 inline void RegisterProbe() {
     engine::Registry().Register<TapProbe>("TapProbe");
     engine::Registry().Register<InputProbe>("InputProbe");
+    engine::Registry().Register<ScreenProbe>("ScreenProbe");
+    engine::Registry().Register<TriggerProbe>("TriggerProbe");
 }
 
 struct Outcome {

@@ -112,6 +112,30 @@ TEST(Cli, TheExecutableExitsWithTheRunStatus) {
     EXPECT_EQ(RunExecutable("check --content " + Q(Fixture("broken"))), 1);
 }
 
+TEST(Cli, ScreenSetsTheDeviceScreenTheGameWakesTo) {
+    apptest::RegisterProbe();
+    TempDir dir;
+    auto script = dir.Write("s.play", "0.1 expect-log screen 1344x756 resolution 1344x756\n");
+    Cli r = Nighttape({"run", "--content", Fixture("probe").string(), "--data",
+                       (dir.path() / "d").string(), "--script", script.string(), "--screen",
+                       "1344x756"});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(Cli, AMalformedScreenIsAUsageErrorSayingWhatIsExpected) {
+    TempDir dir;
+    auto script = dir.Write("s.play", "0.5 expect-scene Room\n");
+    for (const char* value : {"1344", "1344x756x2", "0x756", "big", "-1x756"}) {
+        Cli r = Nighttape({"run", "--content", Fixture("basic").string(), "--data",
+                           (dir.path() / "d").string(), "--script", script.string(),
+                           std::string("--screen=") + value});
+        EXPECT_EQ(r.code, 2) << value;
+        EXPECT_EQ(r.err, std::string("nighttape: --screen takes WIDTHxHEIGHT in whole pixels, each "
+                                     "1 to 16384 (e.g. 1344x756), got '") +
+                             value + "'\n");
+    }
+}
+
 TEST(Cli, JsonTraceGoesToItsFile) {
     TempDir dir;
     auto script = dir.Write("s.play", "0.5 expect-scene Room\n");

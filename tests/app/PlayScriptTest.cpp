@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"1 tap \"Main Camera", 1, "unterminated quote"},
                       BadLine{"1", 1, "needs a time and a command"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    ExpectNear, BadLines,
+    ::testing::Values(BadLine{"1 expect-near Door 1 2 3", 1,
+                              "expected `expect-near OBJECT X Y Z TOLERANCE`, got 4"},
+                      BadLine{"1 expect-near Door 1 two 3 0.1", 1, "bad number \"two\" for y"},
+                      BadLine{"1 expect-near Door 1 2 3 near", 1,
+                              "bad number \"near\" for the tolerance"},
+                      BadLine{"1 expect-near Door 1 2 3 -0.1", 1,
+                              "expect-near: the tolerance -0.1 is negative"}));
+
 TEST(PlayScriptParse, ReportsEveryBadLineNotJustTheFirst) {
     auto errors = ErrorsOf("1 tap Door\n2 jump\n3 expect-scene Menu\n4 key-down Nope\n");
     ASSERT_EQ(errors.size(), 2u);
@@ -140,6 +150,19 @@ TEST(PlayScriptParse, ReadsEveryCommandWithItsOperands) {
 
     // Expectations, taps, clicks, calls and walks can fail; plain input cannot.
     EXPECT_EQ(s.checkCount(), 11);
+}
+
+TEST(PlayScriptParse, ExpectNearReadsAnObjectAPointAndATolerance) {
+    PlayScript s = PlayScript::Parse(
+        "2 expect-near \"Main Camera\" 1 -2 3.5 0.25\n3 expect-near P 0 0 0 0\n", "t.play");
+    ASSERT_EQ(s.lines.size(), 2u);
+    const runner::PlayLine& l = s.lines[0];
+    EXPECT_EQ(l.op, PlayOp::ExpectNear);
+    EXPECT_EQ(l.name, "Main Camera");
+    EXPECT_EQ(l.target, (engine::Vec3{1, -2, 3.5f}));
+    EXPECT_FLOAT_EQ(l.number, 0.25f);
+    EXPECT_FLOAT_EQ(s.lines[1].number, 0.f);  // an exact position is fine
+    EXPECT_EQ(s.checkCount(), 2);
 }
 
 TEST(PlayScriptParse, AnAfterLineNamesTheScriptToPlayFirst) {

@@ -154,7 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"click Plain", "expected a component of 'Plain' to answer Click"},
         Expectation{"call Button Fly",
                     "expected a component of 'Button' with a method Fly, got none"},
-        Expectation{"walk-to 0 0 1", "walk-to is not available yet"}));
+        Expectation{"expect-near Button 0 0 5 0", nullptr},
+        // The distance in space, not axis by axis: 0.3 and 0.4 apart make 0.5.
+        Expectation{"expect-near Button 0.3 0 5.4 0.501", nullptr},
+        Expectation{"expect-near Button 0.3 0 5.4 0.49",
+                    "got it at (0.00, 0.00, 5.00), 0.500 away"},
+        Expectation{"expect-near Button 0 0 5.5 0.4",
+                    "expected 'Button' within 0.4 of (0, 0, 5.5), got it at (0.00, 0.00, 5.00), "
+                    "0.500 away"},
+        Expectation{"expect-near Panel/Knob 0 -2 6 0.001", nullptr},  // world, not local
+        Expectation{"expect-near Sleeper 1 0 5 0", nullptr},          // inactive: still there
+        Expectation{"expect-near Ghost 0 0 0 1", "expected an object 'Ghost', got none"},
+        Expectation{"walk-to 0 0 1",
+                    "walk-to 0 0 1: expected an active object tagged \"Player\", got none"}));
 
 TEST(Runner, CallsPassTheirArgumentAsTyped) {
     Outcome r = Play(
@@ -180,6 +192,35 @@ TEST(Runner, ScriptedInputReachesTheGameInTheFrameOfItsTime) {
 TEST(Runner, LeadingSetPrefLinesApplyBeforeTheFirstSceneWakes) {
     Outcome r = Play("0 set-pref mark int 7\n0.1 expect-log awake Button mark 7\n");
     EXPECT_EQ(r.result.exitCode, 0) << r.err;
+}
+
+TEST(Runner, TheScreenSizeIsSetBeforeTheFirstSceneWakes) {
+    runner::RunOptions o;
+    o.screen = runner::ScreenSize{1344, 756};
+    Outcome sized = Play("0.1 expect-log screen 1344x756 resolution 1344x756\n", o);
+    EXPECT_EQ(sized.result.exitCode, 0) << sized.err;
+
+    Outcome plain = Play("0.1 expect-log screen 1280x720 resolution 1280x720\n");
+    EXPECT_EQ(plain.result.exitCode, 0) << "the project's size" << plain.err;
+}
+
+TEST(Runner, TapsAimThroughTheScreenSizeGiven) {
+    // 'Aside' is off a 1280x720 screen; a much wider one (same height) brings it on.
+    runner::RunOptions o;
+    o.screen = runner::ScreenSize{16000, 720};
+    Outcome r = Play("0.5 tap Aside\n1 expect-log tapped Aside\n", o);
+    EXPECT_EQ(r.result.exitCode, 0) << r.err;
+}
+
+TEST(Runner, AScreenSizeOutOfRangeIsAUsageError) {
+    for (runner::ScreenSize bad : {runner::ScreenSize{0, 720}, runner::ScreenSize{1280, -1},
+                                   runner::ScreenSize{runner::kMaxScreenSide + 1, 720}}) {
+        runner::RunOptions o;
+        o.screen = bad;
+        Outcome r = Play("1 quit\n", o);
+        EXPECT_EQ(r.result.exitCode, 2) << bad.width << "x" << bad.height;
+        EXPECT_NE(r.err.find("is not 1 to 16384 pixels a side"), std::string::npos) << r.err;
+    }
 }
 
 TEST(Runner, SceneChangesAreSeenByLaterLines) {
