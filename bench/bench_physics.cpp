@@ -18,10 +18,11 @@ struct Layout {
     std::vector<float> speeds;
     Layout() {
         for (int x = 0; x < kTriggersX; ++x)
-            for (int z = 0; z < kTriggersZ; ++z) triggers.emplace_back(x * kSpacing, 0, z * kSpacing);
+            for (int z = 0; z < kTriggersZ; ++z)
+                triggers.emplace_back(x * kSpacing, 0, z * kSpacing);
         std::mt19937 rng(7);
-        std::uniform_real_distribution<float> px(10, (kTriggersX - 10) * kSpacing), pz(0, kTriggersZ * kSpacing),
-            speed(1, 3);
+        std::uniform_real_distribution<float> px(10, (kTriggersX - 10) * kSpacing),
+            pz(0, kTriggersZ * kSpacing), speed(1, 3);
         for (int i = 0; i < kBodies; ++i) {
             bodies.emplace_back(px(rng), 0, pz(rng));
             speeds.push_back((i % 2 ? 1 : -1) * speed(rng));
@@ -58,7 +59,8 @@ static void BM_Physics_BulletStep(benchmark::State& state) {
         x.setIdentity();
         x.setOrigin(p);
         o->setWorldTransform(x);
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -101,7 +103,8 @@ static void BM_Physics_BulletStep(benchmark::State& state) {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& t : triggers) world.removeCollisionObject(t.get());
     if (touching == 0) state.SkipWithError("no body touched a trigger");
-    state.counters["pairs_per_step"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
+    state.counters["pairs_per_step"] =
+        static_cast<double>(touching) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Physics_BulletStep)->Apply(Configure);
 
@@ -139,8 +142,10 @@ static void BM_Physics_Step(benchmark::State& state) {
     uint64_t messages = 0;
     for (auto* c : counters) messages += c->messages;
     if (messages == 0) state.SkipWithError("no trigger message was sent");
-    state.counters["pairs_per_step"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
-    state.counters["messages_per_step"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
+    state.counters["pairs_per_step"] =
+        static_cast<double>(touching) / static_cast<double>(state.iterations());
+    state.counters["messages_per_step"] =
+        static_cast<double>(messages) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Physics_Step)->Apply(Configure);
 

@@ -7,10 +7,10 @@ namespace engine {
 // whatever its object's rotation. Other colliders see it as a moving collider: it sets off
 // triggers and answers queries.
 class CharacterController : public Collider {
-public:
+  public:
     float height = 2;
     float radius = 0.5f;
-    float slopeLimit = 45;   // degrees; steeper ground is a wall
+    float slopeLimit = 45;    // degrees; steeper ground is a wall
     float stepOffset = 0.3f;  // ledges up to this height are climbed
     float skinWidth = 0.08f;  // the gap kept to what it touches
     float minMoveDistance = 0.001f;
@@ -28,7 +28,7 @@ public:
     detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<CharacterController>& c);
 
-private:
+  private:
     friend class detail::PhysicsImpl;
     float fallSpeed_ = 0;  // SimpleMove's gathered gravity
 };

@@ -7,9 +7,15 @@
 
 namespace engine {
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* Collision::transform() const {
+    return gameObject ? &gameObject->transform() : nullptr;
+}
 
 void Collider::Describe(ClassBuilder<Collider>& c) {
     c.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
@@ -59,7 +65,9 @@ detail::ShapeDesc CapsuleCollider::physicsShape() const {
     return d;
 }
 
-void Collider::OnEnable() { Application::Current().physics().Add(this); }
+void Collider::OnEnable() {
+    Application::Current().physics().Add(this);
+}
 void Collider::OnDisable() {
     if (state_) state_->impl->Remove(*this, true);
 }
@@ -68,10 +76,12 @@ Collider::~Collider() {
     if (state_) state_->impl->Remove(*this, false);
 }
 
-Vec3 Collider::worldCenter() const { return transform().TransformPoint(center); }
+Vec3 Collider::worldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return state_ && state_->attached ? state_->attached->rb : nullptr;
+    return state_ ? state_->impl->AttachedBody(*state_) : nullptr;
 }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {

@@ -21,7 +21,7 @@ class PhysicsImpl;
 
 // A shape attached to an object. Follows its object's transform.
 class Collider : public Behaviour {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center;
 
@@ -42,7 +42,7 @@ public:
     void OnDisable();
     static void Describe(ClassBuilder<Collider>& c);
 
-private:
+  private:
     friend class detail::PhysicsImpl;
     detail::ColliderState* state_ = nullptr;  // set while the physics world holds this collider
     uint32_t physicsId_ = 0;                  // stable over disable and enable
@@ -50,21 +50,21 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size = Vec3::one();
     detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<BoxCollider>& c);
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     detail::ShapeDesc physicsShape() const override;
     static void Describe(ClassBuilder<SphereCollider>& c);
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1;  // 0 x, 1 y, 2 z

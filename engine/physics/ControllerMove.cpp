@@ -11,7 +11,9 @@
 namespace engine::detail {
 
 namespace {
-float Horizontal(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float Horizontal(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 constexpr int kSlideIterations = 6;
 constexpr float kUnstick = 0.002f;
 }  // namespace
@@ -28,7 +30,8 @@ CollisionFlags PhysicsImpl::Move(CharacterController& cc, Vec3 motion) {
         return cc.collisionFlags;
     }
     const float skin = std::max(0.f, cc.skinWidth);
-    if (!s->sweepShape || !(s->sweepDesc == s->desc) || !(s->sweepScale == s->scale) || s->sweepSkin != skin) {
+    if (!s->sweepShape || !(s->sweepDesc == s->desc) || !(s->sweepScale == s->scale) ||
+        s->sweepSkin != skin) {
         s->sweepShape = BuildShape(s->desc, s->scale, skin);
         s->sweepDesc = s->desc;
         s->sweepScale = s->scale;
@@ -51,7 +54,8 @@ CollisionFlags PhysicsImpl::Move(CharacterController& cc, Vec3 motion) {
         // The swept capsule's lowest point, below its centre.
         const auto& swept = static_cast<const btCapsuleShape&>(shape);
         const float footBelow = swept.getHalfHeight() + swept.getRadius();
-        if (StepUp(shape, start, motion, f, cosLimit, cc.stepOffset, footBelow, stepped, stepFlags) &&
+        if (StepUp(shape, start, motion, f, cosLimit, cc.stepOffset, footBelow, stepped,
+                   stepFlags) &&
             Horizontal(stepped - start) > Horizontal(end - start) + 1e-4f) {
             end = stepped;
             flags = stepFlags;
@@ -68,8 +72,8 @@ CollisionFlags PhysicsImpl::Move(CharacterController& cc, Vec3 motion) {
     return flags;
 }
 
-Vec3 PhysicsImpl::Slide(btConvexShape& shape, Vec3 pos, Vec3 motion, const QueryFilter& f, float cosLimit,
-                        CollisionFlags& flags) {
+Vec3 PhysicsImpl::Slide(btConvexShape& shape, Vec3 pos, Vec3 motion, const QueryFilter& f,
+                        float cosLimit, CollisionFlags& flags) {
     const Vec3 wanted = motion;
     for (int i = 0; i < kSlideIterations; ++i) {
         if (motion.sqrMagnitude() < 1e-12f) break;
@@ -113,14 +117,17 @@ Vec3 PhysicsImpl::Slide(btConvexShape& shape, Vec3 pos, Vec3 motion, const Query
     return pos;
 }
 
-bool PhysicsImpl::StepUp(btConvexShape& shape, Vec3 start, Vec3 motion, const QueryFilter& f, float cosLimit,
-                         float stepOffset, float footBelow, Vec3& end, CollisionFlags& flags) {
+bool PhysicsImpl::StepUp(btConvexShape& shape, Vec3 start, Vec3 motion, const QueryFilter& f,
+                         float cosLimit, float stepOffset, float footBelow, Vec3& end,
+                         CollisionFlags& flags) {
     // Up by the step offset (or to the ceiling), across, then down onto what is there.
     Vec3 p = start;
     const Vec3 up{0, stepOffset, 0};
     SweepHit h;
-    if (Sweep(shape, p, p + up, f, h)) p += up * h.fraction;
-    else p += up;
+    if (Sweep(shape, p, p + up, f, h))
+        p += up * h.fraction;
+    else
+        p += up;
     const float lifted = p.y - start.y;
     if (lifted < 1e-4f) return false;
     CollisionFlags across = CollisionFlags::None;

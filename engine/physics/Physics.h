@@ -11,7 +11,7 @@ namespace engine {
 // Layer masks are bit sets of object layers (0..31); QueryTriggerInteraction::UseGlobal follows
 // `queriesHitTriggers`, which is on by default.
 class Physics {
-public:
+  public:
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
     static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
     static constexpr float Infinity = 1e30f;
@@ -31,27 +31,28 @@ public:
     static bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Every collider along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
-                                              uint32_t layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
-                                              uint32_t layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+        uint32_t layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // A sphere swept along the ray; colliders it overlaps at the start are not reported.
     // `hit.distance` is how far the sphere's centre travelled.
     static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
                            float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
-                           uint32_t layerMask = DefaultRaycastLayers,
+    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit,
+                           float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(Vec3 position, float radius,
-                                                uint32_t layerMask = AllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents,
-                                             Quat orientation = Quat::identity(),
-                                             uint32_t layerMask = AllLayers,
-                                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vec3 position, float radius, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapBox(
+        Vec3 center, Vec3 halfExtents, Quat orientation = Quat::identity(),
+        uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(Vec3 position, float radius, uint32_t layerMask = AllLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 

@@ -5,7 +5,8 @@
 // static colliders never report each other. A collider is static unless it, or an object above
 // it, has a Rigidbody or a CharacterController. Collision messages are sent for touching
 // non-trigger colliders when at least one of them belongs to a non-kinematic Rigidbody.
-// Both objects are told; so is the object of a collider's Rigidbody when that is another one.
+// Both objects are told, the trigger's first; so is the object of a collider's Rigidbody when
+// that is another one.
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -14,14 +15,17 @@
 namespace engine::detail {
 
 namespace {
-bool Dynamic(const ColliderState& s) { return s.part && s.attached && !s.attached->rb->isKinematic; }
+bool Dynamic(const ColliderState& s) {
+    return s.part && s.attached && !s.attached->rb->isKinematic;
+}
 }  // namespace
 
 void PhysicsImpl::FindContacts() {
     if (deadPairs_ > 0) {
         std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
-        pairIndex_.clear();
-        for (size_t i = 0; i < pairs_.size(); ++i) pairIndex_[pairs_[i].key] = static_cast<uint32_t>(i);
+        pairIndex_.Clear();
+        for (size_t i = 0; i < pairs_.size(); ++i)
+            pairIndex_.Insert(pairs_[i].key, static_cast<uint32_t>(i));
         deadPairs_ = 0;
     }
     ++stamp_;
@@ -39,47 +43,63 @@ void PhysicsImpl::FindContacts() {
             if (!a->moving && !b->moving) continue;
             // Points within Bullet's contact margin are near, not inside.
             bool inside = false;
-            for (int j = 0; j < points && !inside; ++j) inside = m.getContactPoint(j).getDistance() <= 0;
+            for (int j = 0; j < points && !inside; ++j)
+                inside = m.getContactPoint(j).getDistance() <= 0;
             if (!inside) continue;
         } else if (!Dynamic(*a) && !Dynamic(*b)) {
             continue;
         }
+        // The trigger hears first.
+        if (trigger && !a->desc.isTrigger) std::swap(a, b);
         Touch(*a, *b, trigger, m);
     }
-    std::vector<Event> events;
+    // Messages go out straight from the pair list: handlers may switch colliders off (their
+    // pairs die and are skipped, or end with an exit sent at once) or on (their pairs start next
+    // step), but the list keeps its order and length until the next step.
     touchingPairs = 0;
-    for (Pair& p : pairs_) {
+    const size_t count = pairs_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Pair& p = pairs_[i];
         if (p.dead) continue;
-        Event e;
-        e.a = p.a->collider;
-        e.b = p.b->collider;
-        e.key = p.key;
-        e.trigger = p.trigger;
+        const uint8_t told = p.told;
+        int kind;
         if (p.stamp != stamp_) {
             Kill(p);
-            if (!p.entered) continue;
-            e.kind = 2;
+            if (!told) continue;
+            kind = 2;
         } else {
             ++touchingPairs;
-            e.kind = p.entered ? 1 : 0;
-            e.relVel = p.relVel;
-            e.contacts = p.contacts;
+            kind = told ? 1 : 0;
+            if (!told) p.told = 1;
         }
-        events.push_back(std::move(e));
+        Collider* a = p.refA.get();
+        Collider* b = p.refB.get();
+        if (!a || !b) continue;
+        Tell(*a, *b, kind, p.trigger, p.relVel, p.contacts);
+        // a's handlers may have ended the pair (b then got its exit already, or never heard of
+        // it) or destroyed b.
+        if (kind != 2 ? p.dead : told < 2) continue;
+        a = p.refA.get();
+        b = p.refB.get();
+        if (!a || !b) continue;
+        if (kind == 0) p.told = 2;
+        Tell(*b, *a, kind, p.trigger, -p.relVel, p.contacts);
     }
-    Dispatch(events);
 }
 
-void PhysicsImpl::Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m) {
-    const uint64_t key = Key(a.collider->physicsId_, b.collider->physicsId_, trigger);
+void PhysicsImpl::Touch(ColliderState& a, ColliderState& b, bool trigger,
+                        const btPersistentManifold& m) {
+    const uint64_t key = Key(a.id, b.id, trigger);
     Pair* p;
-    if (auto it = pairIndex_.find(key); it != pairIndex_.end()) {
-        p = &pairs_[it->second];
+    if (uint32_t* at = pairIndex_.Find(key)) {
+        p = &pairs_[*at];
     } else {
-        pairIndex_.emplace(key, static_cast<uint32_t>(pairs_.size()));
+        pairIndex_.Insert(key, static_cast<uint32_t>(pairs_.size()));
         Pair np;
         np.a = &a;
         np.b = &b;
+        np.refA = a.collider;
+        np.refB = b.collider;
         np.key = key;
         np.trigger = trigger;
         pairs_.push_back(std::move(np));
@@ -95,15 +115,15 @@ void PhysicsImpl::Touch(ColliderState& a, ColliderState& b, bool trigger, const 
         p->contacts.push_back(FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f));
     }
     const Vec3 at = p->contacts.front();
-    p->relVel = PointVelocity(*p->b, at, true) - PointVelocity(*p->a, at, true);
+    p->relVel = PointVelocity(*p->b, at) - PointVelocity(*p->a, at);
 }
 
-Vec3 PhysicsImpl::PointVelocity(const ColliderState& s, Vec3 point, bool before) const {
+Vec3 PhysicsImpl::PointVelocity(const ColliderState& s, Vec3 point) const {
     if (s.controller) return s.controller->velocity;
     if (!s.part || !s.attached || !s.attached->body) return {};
     const BodyState& b = *s.attached;
     Vec3 lin, ang;
-    if (before && !b.rb->isKinematic) {
+    if (!b.rb->isKinematic) {
         lin = b.preVel;
         ang = b.preAngVel;
     } else {
@@ -117,73 +137,111 @@ Vec3 PhysicsImpl::PointVelocity(const ColliderState& s, Vec3 point, bool before)
 void PhysicsImpl::Kill(Pair& p) {
     if (p.dead) return;
     p.dead = true;
-    pairIndex_.erase(p.key);
+    pairIndex_.Erase(p.key);
     --p.a->pairs;
     --p.b->pairs;
     ++deadPairs_;
 }
 
-std::vector<PhysicsImpl::Event> PhysicsImpl::DropPairs(ColliderState& s) {
-    std::vector<Event> exits;
+std::vector<PhysicsImpl::Exit> PhysicsImpl::DropPairs(ColliderState& s) {
+    std::vector<Exit> exits;
     if (s.pairs == 0) return exits;
     for (Pair& p : pairs_) {
         if (p.dead || (p.a != &s && p.b != &s)) continue;
-        if (p.entered) {
-            Event e;
-            e.a = p.a->collider;
-            e.b = p.b->collider;
-            e.key = p.key;
-            e.kind = 2;
-            e.trigger = p.trigger;
-            exits.push_back(std::move(e));
-        }
+        if (p.told > 0) exits.push_back({p.refA, p.refB, p.trigger, p.told < 2});
         Kill(p);
         if (s.pairs == 0) break;
     }
     return exits;
 }
 
-void PhysicsImpl::Dispatch(std::vector<Event>& events) {
-    for (Event& e : events) {
+void PhysicsImpl::SendExits(const std::vector<Exit>& exits) {
+    static const std::vector<Vec3> none;
+    for (const Exit& e : exits) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        if (e.kind != 2) {
-            // A message before this one may have switched a side off: its pair is gone.
-            auto it = pairIndex_.find(e.key);
-            if (it == pairIndex_.end() || pairs_[it->second].dead) continue;
-            if (e.kind == 0) pairs_[it->second].entered = true;
-        }
-        Deliver(e, *a, *b);
+        Tell(*a, *b, 2, e.trigger, {}, none);
+        a = e.a.get();
+        b = e.b.get();
+        if (a && b && !e.onlyA) Tell(*b, *a, 2, e.trigger, {}, none);
     }
 }
 
-void PhysicsImpl::Deliver(const Event& e, Collider& a, Collider& b) {
-    World* w = a.gameObject().world();
+void PhysicsImpl::Tell(Collider& self, Collider& other, int kind, bool trigger, Vec3 relVel,
+                       const std::vector<Vec3>& contacts) {
+    GameObject& go = self.gameObject();
+    World* w = go.world();
     if (!w) return;
-    auto tell = [&](Collider& self, Collider& other, Vec3 rel) {
-        GameObject& go = self.gameObject();
-        Rigidbody* rb = self.attachedRigidbody();
-        GameObject* bodyObject = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
-        if (e.trigger) {
-            w->SendTrigger(go, e.kind, other);
-            if (bodyObject) w->SendTrigger(*bodyObject, e.kind, other);
-            return;
-        }
-        Collision c;
-        c.collider = &other;
-        c.gameObject = &other.gameObject();
-        c.rigidbody = other.attachedRigidbody();
-        c.relativeVelocity = rel;
-        c.contacts = e.contacts;
-        w->SendCollision(go, e.kind, c);
-        if (bodyObject) w->SendCollision(*bodyObject, e.kind, c);
-    };
-    tell(a, b, e.relVel);
-    // The first side's handlers may have destroyed either collider.
-    Collider* a2 = e.a.get();
-    Collider* b2 = e.b.get();
-    if (a2 && b2) tell(*b2, *a2, -e.relVel);
+    const ColliderState* s = self.state_;
+    Rigidbody* rb = s && s->attached ? s->attached->rb : nullptr;
+    GameObject* bodyObject = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
+    if (trigger) {
+        w->SendTrigger(go, kind, other);
+        if (bodyObject) w->SendTrigger(*bodyObject, kind, other);
+        return;
+    }
+    Collision c;
+    c.collider = &other;
+    c.gameObject = &other.gameObject();
+    c.rigidbody = other.attachedRigidbody();
+    c.relativeVelocity = relVel;
+    c.contacts = contacts;
+    w->SendCollision(go, kind, c);
+    if (bodyObject) w->SendCollision(*bodyObject, kind, c);
+}
+
+// ---- The pair index ----
+
+uint32_t* PairIndex::Find(uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].key == key) return &slots_[i].value;
+        if (slots_[i].key == 0) return nullptr;
+    }
+}
+
+void PairIndex::Insert(uint64_t key, uint32_t value) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(key) & mask;
+    while (slots_[i].key != 0) i = (i + 1) & mask;
+    slots_[i] = {key, value};
+    ++count_;
+}
+
+void PairIndex::Erase(uint64_t key) {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(key) & mask;
+    while (slots_[i].key != key) {
+        if (slots_[i].key == 0) return;
+        i = (i + 1) & mask;
+    }
+    // Close the gap: pull back later entries of the run that may sit at or before it.
+    for (size_t j = (i + 1) & mask; slots_[j].key != 0; j = (j + 1) & mask) {
+        const size_t home = Hash(slots_[j].key) & mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = {};
+    --count_;
+}
+
+void PairIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+}
+
+void PairIndex::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+        if (s.key) Insert(s.key, s.value);
 }
 
 // ---- Ignored pairs ----
@@ -204,7 +262,9 @@ bool PhysicsImpl::IgnoredObjects(const btCollisionObject* o0, const btCollisionO
             if (fn(*s->collider)) return true;
         return false;
     };
-    return any(a, [&](const Collider& ca) { return any(b, [&](const Collider& cb) { return Ignored(ca, cb); }); });
+    return any(a, [&](const Collider& ca) {
+        return any(b, [&](const Collider& cb) { return Ignored(ca, cb); });
+    });
 }
 
 void PhysicsImpl::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -216,18 +276,22 @@ void PhysicsImpl::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         if (!ignored_.insert(key).second) return;
         a.hasIgnores_ = b.hasIgnores_ = true;
         if (oa && ob && oa != ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
-            world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
-                                                          dispatcher_.get());
+            world_->getPairCache()->removeOverlappingPair(
+                oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), dispatcher_.get());
         return;
     }
     if (!ignored_.erase(key) || !oa || !oa->getBroadphaseHandle()) return;
     // Let the broadphase find the pair again, and make sure sleepers look at it.
     world_->refreshBroadphaseProxy(oa);
-    if (a.state_->part) a.state_->attached->body->activate(true);
-    else if (!a.state_->moving) Wake(*a.state_);
+    if (a.state_->part)
+        a.state_->attached->body->activate(true);
+    else if (!a.state_->moving)
+        Wake(*a.state_);
     if (ob) {
-        if (b.state_->part) b.state_->attached->body->activate(true);
-        else if (!b.state_->moving) Wake(*b.state_);
+        if (b.state_->part)
+            b.state_->attached->body->activate(true);
+        else if (!b.state_->moving)
+            Wake(*b.state_);
     }
 }
 

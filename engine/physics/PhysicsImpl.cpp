@@ -30,33 +30,42 @@ btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConst
 // Runs the narrow phase only where its result is used: a trigger's overlap report, or a contact
 // a body responds to. A controller or a kinematic body against a wall needs no contact points.
 class PhysicsImpl::Dispatcher : public btCollisionDispatcher {
-public:
+  public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-        return !a->hasContactResponse() || !b->hasContactResponse() || !a->isStaticOrKinematicObject() ||
-               !b->isStaticOrKinematicObject();
+        // Bullet's own test, without its debug reports.
+        if (!a->isActive() && !b->isActive()) return false;
+        if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+        return !a->hasContactResponse() || !b->hasContactResponse() ||
+               !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
     }
 };
 
 // Decides which broadphase pairs exist at all: none within one actor, none between ignored
 // colliders.
 class PhysicsImpl::PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit PairFilter(const PhysicsImpl& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
+        // Called for every overlap the broadphase sees, most of them a body in a static volume:
+        // only look at the objects when it can matter.
+        const bool withStatic =
+            (p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kStaticGroup;
+        if (withStatic && !impl_.hasIgnores()) return true;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const Owner* a = OwnerOf(o0);
-        const Owner* b = OwnerOf(o1);
-        if (a && b && a->actor == b->actor) return false;
+        if (!withStatic) {
+            const Owner* a = OwnerOf(o0);
+            const Owner* b = OwnerOf(o1);
+            if (a && b && a->actor == b->actor) return false;
+        }
         return !impl_.hasIgnores() || !impl_.IgnoredObjects(o0, o1);
     }
 
-private:
+  private:
     const PhysicsImpl& impl_;
 };
 
@@ -103,9 +112,11 @@ uint64_t PhysicsImpl::Key(uint32_t a, uint32_t b, bool trigger) {
 void PhysicsImpl::Add(Collider& c) {
     if (c.state_) return;
     IdOf(c);
-    auto s = std::make_unique<ColliderState>();
+    auto s = statePool_.Make();
     s->impl = this;
     s->collider = &c;
+    s->transform = &c.transform();
+    s->id = c.physicsId_;
     s->controller = dynamic_cast<CharacterController*>(&c);
     s->index = colliders_.size();
     c.state_ = s.get();
@@ -116,14 +127,15 @@ void PhysicsImpl::Add(Collider& c) {
         ++controllers_;
         topologyDirty_ = true;
     }
-    Attach(*c.state_);
+    // Placed in Bullet at the next query or step: a scene's colliders go in together, after
+    // their fields are set, and Bullet's own records of them end up side by side in memory.
 }
 
 void PhysicsImpl::Remove(Collider& c, bool notify) {
     ColliderState* s = c.state_;
     if (!s) return;
     Detach(*s);
-    std::vector<Event> exits = DropPairs(*s);
+    std::vector<Exit> exits = DropPairs(*s);
     if (s->controller) {
         --controllers_;
         topologyDirty_ = true;
@@ -142,7 +154,7 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
         });
     }
     size_t i = s->index;
-    std::unique_ptr<ColliderState> gone = std::move(colliders_[i]);
+    auto gone = std::move(colliders_[i]);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
@@ -152,15 +164,16 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
     colliderList.pop_back();
     c.state_ = nullptr;
     gone.reset();
-    if (notify && !exits.empty()) Dispatch(exits);
+    if (notify) SendExits(exits);
 }
 
 void PhysicsImpl::AddBody(Rigidbody& rb) {
     if (rb.state_) return;
-    auto b = std::make_unique<BodyState>();
+    auto b = bodyPool_.Make();
     b->isBody = true;
     b->impl = this;
     b->rb = &rb;
+    b->transform = &rb.transform();
     b->index = bodies_.size();
     rb.state_ = b.get();
     bodies_.push_back(std::move(b));
@@ -192,7 +205,7 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
             }
     topologyDirty_ = true;
     size_t i = b->index;
-    std::unique_ptr<BodyState> gone = std::move(bodies_[i]);
+    auto gone = std::move(bodies_[i]);
     if (i + 1 != bodies_.size()) {
         bodies_[i] = std::move(bodies_.back());
         bodies_[i]->index = i;
@@ -205,10 +218,12 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
 
 PhysicsImpl::Home PhysicsImpl::FindHome(const Collider& c) const {
     Home h;
-    if ((bodies_.empty() && controllers_ == 0) || dynamic_cast<const CharacterController*>(&c)) return h;
+    if ((bodies_.empty() && controllers_ == 0) || dynamic_cast<const CharacterController*>(&c))
+        return h;
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject().components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state_ && rb->state_->impl == this) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                rb && rb->state_ && rb->state_->impl == this) {
                 h.body = rb->state_;
                 h.mover = rb->state_;
                 return h;
@@ -242,7 +257,7 @@ void PhysicsImpl::Attach(ColliderState& s) {
             world_->removeRigidBody(h.body->body.get());
             h.body->inWorld = false;
         }
-        s.watch.Capture(c.transform(), &h.body->rb->transform());
+        s.watch.Capture(*s.transform, h.body->transform);
     } else {
         s.part = false;
         if (h.body) ++h.body->looseRiders;
@@ -290,32 +305,34 @@ bool PhysicsImpl::Rehome(ColliderState& s, bool force) {
 
 void PhysicsImpl::PlaceLoose(ColliderState& s) {
     Collider& c = *s.collider;
-    s.scale = Abs(c.transform().lossyScale());
-    s.shape = BuildShape(s.desc, s.scale);
+    s.scale = Abs(s.transform->lossyScale());
+    s.shape = Shape(s.desc, s.scale);
     if (!s.object) {
-        s.object = std::make_unique<btCollisionObject>();
+        s.object = objectPool_.Make();
         s.object->setUserPointer(static_cast<Owner*>(&s));
     }
     btCollisionObject& o = *s.object;
     o.setCollisionShape(s.shape.get());
-    int flags = s.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        s.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.desc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     btTransform x = ColliderPose(c, s.desc);
     o.setWorldTransform(x);
     o.setInterpolationWorldTransform(x);
     o.forceActivationState(s.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world_->addCollisionObject(&o, s.moving ? kMovingGroup : kStaticGroup, s.moving ? kAllMask : kStaticMask);
+    world_->addCollisionObject(&o, s.moving ? kMovingGroup : kStaticGroup,
+                               s.moving ? kAllMask : kStaticMask);
     // A new static still meets the sleeping bodies already inside it.
     if (!s.moving) Wake(s);
-    s.watch.Capture(c.transform(), nullptr);
+    s.watch.Capture(*s.transform, nullptr);
 }
 
 void PhysicsImpl::UpdateLoose(ColliderState& s, const ShapeDesc& desc) {
     Collider& c = *s.collider;
-    Vec3 scale = Abs(c.transform().lossyScale());
+    Vec3 scale = Abs(s.transform->lossyScale());
     if (!(desc == s.desc) || !(scale == s.scale)) {
-        auto shape = BuildShape(desc, scale);
+        auto shape = Shape(desc, scale);
         s.object->setCollisionShape(shape.get());
         s.shape = std::move(shape);
         s.desc = desc;
@@ -329,7 +346,7 @@ void PhysicsImpl::UpdateLoose(ColliderState& s, const ShapeDesc& desc) {
         ++staticSyncs;
         Wake(s);
     }
-    s.watch.Capture(c.transform(), nullptr);
+    s.watch.Capture(*s.transform, nullptr);
 }
 
 // Statics sleep, so Bullet skips them against sleeping bodies; one that moved is woken for a
@@ -339,6 +356,24 @@ void PhysicsImpl::Wake(ColliderState& s) {
     s.object->setActivationState(ACTIVE_TAG);
     s.woken = true;
     woken_.push_back(&s);
+}
+
+std::shared_ptr<btCollisionShape> PhysicsImpl::Shape(const ShapeDesc& d, Vec3 absScale) {
+    ShapeKey k = MakeShapeKey(d, absScale);
+    std::weak_ptr<btCollisionShape>& slot = shapes_[k];
+    if (auto shared = slot.lock()) return shared;
+    std::shared_ptr<btCollisionShape> made(BuildShape(k).release());
+    slot = made;
+    // Forget shapes nobody uses any more, now and then.
+    if (shapes_.size() > 64 && shapes_.size() > 2 * colliders_.size())
+        std::erase_if(shapes_, [](auto& e) { return e.second.expired(); });
+    return made;
+}
+
+Rigidbody* PhysicsImpl::AttachedBody(const ColliderState& s) const {
+    if (s.placed) return s.attached ? s.attached->rb : nullptr;
+    Home h = FindHome(*s.collider);  // not in Bullet yet: where it will go
+    return h.body ? h.body->rb : nullptr;
 }
 
 btCollisionObject* PhysicsImpl::ObjectOf(const ColliderState& s) const {
@@ -365,10 +400,14 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
         topologyDirty_ = false;
         for (size_t i = 0; i < colliders_.size(); ++i) Rehome(*colliders_[i], false);
     }
-    for (auto& bp : bodies_) {
-        BodyState& b = *bp;
+    // The scans below touch every collider and body; fetching a few ahead hides the memory
+    // latency that otherwise dominates them.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + ahead < bodies_.size()) __builtin_prefetch(bodies_[i + ahead]->transform);
+        BodyState& b = *bodies_[i];
         Rigidbody& rb = *b.rb;
-        Transform& t = rb.transform();
+        Transform& t = *b.transform;
         if (forStep && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
             if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
             if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
@@ -383,7 +422,19 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
         Teleport(b);
         b.watch.Capture(t, nullptr);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * ahead < n) {
+            const char* later = reinterpret_cast<const char*>(colliders_[i + 2 * ahead].get());
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + 64);
+            __builtin_prefetch(later + 128);
+        }
+        if (i + ahead < n) {
+            const ColliderState* next = colliders_[i + ahead].get();
+            __builtin_prefetch(next->collider);
+            __builtin_prefetch(next->transform);
+        }
         ColliderState& s = *colliders_[i];
         Collider& c = *s.collider;
         ShapeDesc desc = c.physicsShape();
@@ -392,13 +443,12 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
             continue;
         }
         if (s.part) {
-            const Transform* stop = &s.attached->rb->transform();
-            auto ch = s.watch.Check(c.transform(), stop);
+            auto ch = s.watch.Check(*s.transform, s.attached->transform);
             if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) continue;
             if (ch != PoseWatch::Change::None || !(desc == s.desc)) s.attached->shapeDirty = true;
             continue;
         }
-        auto ch = s.watch.Check(c.transform(), nullptr);
+        auto ch = s.watch.Check(*s.transform, nullptr);
         if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) continue;
         if (ch == PoseWatch::Change::None && desc == s.desc) continue;
         UpdateLoose(s, desc);
@@ -411,7 +461,7 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
 
 void PhysicsImpl::RebuildBody(BodyState& b) {
     Rigidbody& rb = *b.rb;
-    Transform& t = rb.transform();
+    Transform& t = *b.transform;
     if (b.inWorld) {
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -421,15 +471,15 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
     for (size_t i = 0; i < b.parts.size(); ++i) {
         ColliderState& p = *b.parts[i];
         ShapeDesc d = p.collider->physicsShape();
-        Vec3 sc = Abs(p.collider->transform().lossyScale());
+        Vec3 sc = Abs(p.transform->lossyScale());
         if (!p.shape || !(d == p.desc) || !(sc == p.scale)) {
-            p.shape = BuildShape(d, sc);
+            p.shape = Shape(d, sc);
             p.desc = d;
             p.scale = sc;
         }
         p.local = inv * ColliderPose(*p.collider, d);
         p.childIndex = static_cast<int>(i);
-        p.watch.Capture(p.collider->transform(), &t);
+        p.watch.Capture(*p.transform, &t);
     }
     btCollisionShape* shape = nullptr;
     btVector3 inertia(0, 0, 0);
@@ -462,8 +512,9 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
             btVector3 ci;
             p->shape->calculateLocalInertia(w, ci);
             btVector3 d = child.getOrigin();
-            inertia += ci + w * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                          d.x() * d.x() + d.y() * d.y());
+            inertia +=
+                ci + w * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                   d.x() * d.x() + d.y() * d.y());
         }
         b.offset.setOrigin(com);
         shape = compound.get();
@@ -471,7 +522,7 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
     b.unitInertia = inertia;
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shape, inertia);
-        b.body = std::make_unique<btRigidBody>(ci);
+        b.body = rigidPool_.Make(ci);
         b.body->setUserPointer(static_cast<Owner*>(&b));
         // Gravity is per body (useGravity); no gyroscopic term, as game code expects spins to hold.
         b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -487,8 +538,10 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
     b.body->updateInertiaTensor();
     world_->addRigidBody(b.body.get(), kMovingGroup, b.parts.empty() ? 0 : kAllMask);
     b.inWorld = true;
-    if (rb.isKinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
-    else b.body->activate(true);
+    if (rb.isKinematic)
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        b.body->activate(true);
     b.objScale = Abs(t.lossyScale());
     b.watch.Capture(t, nullptr);
     b.shapeDirty = false;
@@ -512,7 +565,7 @@ void PhysicsImpl::SetMass(BodyState& b) {
 }
 
 void PhysicsImpl::Teleport(BodyState& b) {
-    btTransform frame = ObjectPose(b.rb->transform()) * b.offset;
+    btTransform frame = ObjectPose(*b.transform) * b.offset;
     b.body->setWorldTransform(frame);
     b.body->updateInertiaTensor();
     // A kinematic body keeps its previous pose as the start of its move, so Bullet knows how
@@ -533,8 +586,10 @@ void PhysicsImpl::ApplyBody(BodyState& b, float dt) {
         world_->removeRigidBody(&body);
         SetMass(b);
         world_->addRigidBody(&body, kMovingGroup, b.parts.empty() ? 0 : kAllMask);
-        if (rb.isKinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-        else body.forceActivationState(ACTIVE_TAG);
+        if (rb.isKinematic)
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        else
+            body.forceActivationState(ACTIVE_TAG);
     }
     if (!b.propsSet || rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dt) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
@@ -550,14 +605,17 @@ void PhysicsImpl::ApplyBody(BodyState& b, float dt) {
     }
     if (!b.propsSet || rb.constraints != b.constraints) {
         using C = RigidbodyConstraints;
-        body.setLinearFactor(Factors(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
-        body.setAngularFactor(Factors(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+        body.setLinearFactor(
+            Factors(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+        body.setAngularFactor(
+            Factors(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
         b.constraints = rb.constraints;
     }
     b.propsSet = true;
     if (rb.isKinematic) {
         rb.hasPending_ = false;
-        rb.dvPerSecond_ = rb.dv_ = rb.torque_ = rb.torqueImpulse_ = rb.dwPerSecond_ = rb.dw_ = Vec3{};
+        rb.dvPerSecond_ = rb.dv_ = rb.torque_ = rb.torqueImpulse_ = rb.dwPerSecond_ = rb.dw_ =
+            Vec3{};
         return;
     }
     btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
@@ -576,12 +634,14 @@ void PhysicsImpl::ApplyBody(BodyState& b, float dt) {
                        ToBt(rb.dwPerSecond_ * dt + rb.dw_);
         w += dw * body.getAngularFactor();
         rb.hasPending_ = false;
-        rb.dvPerSecond_ = rb.dv_ = rb.torque_ = rb.torqueImpulse_ = rb.dwPerSecond_ = rb.dw_ = Vec3{};
+        rb.dvPerSecond_ = rb.dv_ = rb.torque_ = rb.torqueImpulse_ = rb.dwPerSecond_ = rb.dw_ =
+            Vec3{};
         changed = true;
     }
     if (changed) {
         float wl = w.length();
-        if (rb.maxAngularVelocity >= 0 && wl > rb.maxAngularVelocity) w *= rb.maxAngularVelocity / wl;
+        if (rb.maxAngularVelocity >= 0 && wl > rb.maxAngularVelocity)
+            w *= rb.maxAngularVelocity / wl;
         body.setLinearVelocity(v);
         body.setAngularVelocity(w);
         body.activate(true);
@@ -598,7 +658,7 @@ void PhysicsImpl::WriteBack() {
         btRigidBody& body = *b.body;
         if (body.isActive()) {
             btTransform obj = body.getWorldTransform() * b.offset.inverse();
-            Transform& t = rb.transform();
+            Transform& t = *b.transform;
             t.SetPosition(FromBt(obj.getOrigin()));
             t.SetRotation(FromBt(obj.getRotation()));
             b.watch.Capture(t, nullptr);

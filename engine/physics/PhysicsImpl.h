@@ -13,12 +13,24 @@
 
 namespace engine::detail {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+inline uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 // Static colliders never pair with each other in the broadphase; everything else pairs with all.
 constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
@@ -26,6 +38,69 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kAllMask = btBroadphaseProxy::AllFilter;
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
 
+// Objects of one kind carved out of large blocks, so Bullet's per-step passes over its objects
+// walk memory in order instead of hopping between the engine's allocations.
+template <class T>
+class Pool {
+  public:
+    struct Deleter {
+        Pool* pool = nullptr;
+        void operator()(T* p) const {
+            if (pool) pool->Free(p);
+        }
+    };
+    using Ptr = std::unique_ptr<T, Deleter>;
+
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    template <class... A>
+    Ptr Make(A&&... args) {
+        void* slot;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            if (chunks_.empty() || used_ == kChunk) {
+                chunks_.push_back(std::make_unique<Chunk>());
+                used_ = 0;
+            }
+            slot = &chunks_.back()->slots[used_++];
+        }
+        return Ptr(new (slot) T(std::forward<A>(args)...), Deleter{this});
+    }
+
+  private:
+    void Free(T* p) {
+        p->~T();
+        free_.push_back(p);
+    }
+    static constexpr size_t kChunk = 256;
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
+    };
+    struct Chunk {
+        Slot slots[kChunk];
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    size_t used_ = 0;
+    std::vector<void*> free_;
+};
+
+// The Bullet dimensions of a shape: equal keys make the same shape, which is then shared.
+struct ShapeKey {
+    ShapeDesc::Kind kind = ShapeDesc::Kind::Box;
+    uint8_t axis = 1;
+    float a = 0, b = 0, c = 0;  // box half extents, or radius and cylinder height
+    float inflate = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+    size_t operator()(const ShapeKey& k) const;
+};
+ShapeKey MakeShapeKey(const ShapeDesc& d, Vec3 absScale, float inflate = 0);
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k);
 std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d, Vec3 absScale, float inflate = 0);
 btTransform ColliderPose(const Collider& c, const ShapeDesc& d);
 btTransform ObjectPose(const Transform& t);
@@ -34,12 +109,12 @@ float ShapeVolume(const btCollisionShape& s);
 // The transforms from one up to (not including) `stop`, as last sent to Bullet. Comparing the
 // local values is cheaper than deriving world poses, and tells a move from a change of parent.
 class PoseWatch {
-public:
+  public:
     enum class Change { None, Moved, Reparented };
     Change Check(const Transform& t, const Transform* stop) const;
     void Capture(const Transform& t, const Transform* stop);
 
-private:
+  private:
     struct Link {
         const Transform* t = nullptr;
         Vec3 p;
@@ -48,10 +123,10 @@ private:
     };
     static constexpr size_t kInline = 3;
     const Link& at(size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    uint32_t n_ = 0;
+    bool valid_ = false;
     Link inline_[kInline];
     std::vector<Link> more_;
-    size_t n_ = 0;
-    bool valid_ = false;
 };
 
 // What a Bullet object's user pointer leads to.
@@ -69,24 +144,28 @@ inline Owner* OwnerOf(const btCollisionObject* o) {
 struct BodyState;
 
 struct ColliderState : Owner {
-    PhysicsImpl* impl = nullptr;
+    // What the per-step scan and contact pass read, together.
     Collider* collider = nullptr;
-    CharacterController* controller = nullptr;
-    size_t index = 0;
+    Transform* transform = nullptr;  // the collider's, kept at hand
+    BodyState* attached = nullptr;   // the body it rides on (as part of its shape, or as a trigger)
+    uint32_t id = 0;                 // the collider's physics id
+    bool part = false;               // in the body's shape
+    bool moving = false;             // rides on a body or a controller, or is a controller
+    bool placed = false;             // in Bullet (its own object, or in its body's shape)
+    bool woken = false;              // a static made active for the next step
     ShapeDesc desc;
-    Vec3 scale;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // its own Bullet object, when not part of a body
-    BodyState* attached = nullptr;  // the body it rides on (as part of its shape, or as a trigger)
-    const Owner* mover = nullptr;   // the body or controller it moves with
-    bool part = false;              // in the body's shape
-    bool moving = false;            // rides on a body or a controller, or is a controller
-    bool placed = false;            // in Bullet (its own object, or in its body's shape)
-    bool woken = false;             // a static made active for the next step
-    int childIndex = -1;
-    btTransform local;  // a part's pose in its body's object frame
     PoseWatch watch;
+    // The rest.
+    PhysicsImpl* impl = nullptr;
+    CharacterController* controller = nullptr;
+    const Owner* mover = nullptr;  // the body or controller it moves with
+    size_t index = 0;
+    int childIndex = -1;
     int pairs = 0;
+    Vec3 scale;
+    std::shared_ptr<btCollisionShape> shape;
+    Pool<btCollisionObject>::Ptr object;  // its own Bullet object, when not part of a body
+    btTransform local;                    // a part's pose in its body's object frame
     // A controller's sweep shape, grown by the skin width.
     std::unique_ptr<btCollisionShape> sweepShape;
     ShapeDesc sweepDesc;
@@ -97,14 +176,15 @@ struct ColliderState : Owner {
 struct BodyState : Owner {
     PhysicsImpl* impl = nullptr;
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
     size_t index = 0;
-    std::unique_ptr<btRigidBody> body;
+    Pool<btRigidBody>::Ptr body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
     std::vector<ColliderState*> parts;
-    int looseRiders = 0;     // own-object colliders (triggers) riding on this body
-    btTransform offset;      // the Bullet body frame in the object's frame
-    btVector3 unitInertia;   // per unit of mass
+    int looseRiders = 0;    // own-object colliders (triggers) riding on this body
+    btTransform offset;     // the Bullet body frame in the object's frame
+    btVector3 unitInertia;  // per unit of mass
     PoseWatch watch;
     Vec3 objScale;
     bool shapeDirty = true;
@@ -120,17 +200,42 @@ struct BodyState : Owner {
     Vec3 preVel, preAngVel;
 };
 
+// Pair key to index in the pair list, looked up for every touching pair every step: open
+// addressing keeps each look-up to one run of adjacent slots.
+class PairIndex {
+  public:
+    uint32_t* Find(uint64_t key);
+    void Insert(uint64_t key, uint32_t value);
+    void Erase(uint64_t key);
+    void Clear();
+
+  private:
+    struct Slot {
+        uint64_t key = 0;  // 0: empty (pair keys never are)
+        uint32_t value = 0;
+    };
+    static size_t Hash(uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 33;
+        return static_cast<size_t>(k);
+    }
+    void Grow();
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 // Filters of queries and sweeps.
 struct QueryFilter {
     uint32_t layerMask = 0xFFFFFFFFu;
     bool hitTriggers = true;
-    const Owner* skipActor = nullptr;    // a controller does not hit itself or what it carries
+    const Owner* skipActor = nullptr;     // a controller does not hit itself or what it carries
     const Collider* ignoresOf = nullptr;  // honour IgnoreCollision pairs with this collider
     bool Accept(const PhysicsImpl& impl, const ColliderState& s) const;
 };
 
 class PhysicsImpl {
-public:
+  public:
     PhysicsImpl();
     ~PhysicsImpl();
 
@@ -156,31 +261,31 @@ public:
     ColliderState* Resolve(const btCollisionObject* obj, int child) const;
     bool IgnoredObjects(const btCollisionObject* a, const btCollisionObject* b) const;
     bool hasIgnores() const { return !ignored_.empty(); }
+    Rigidbody* AttachedBody(const ColliderState& s) const;
     size_t bodyCount() const { return bodies_.size(); }
 
     std::vector<Collider*> colliderList;
     uint64_t staticSyncs = 0;
     size_t touchingPairs = 0;
 
-private:
+  private:
     struct Pair {
         ColliderState* a = nullptr;
         ColliderState* b = nullptr;
+        Ref<Collider> refA, refB;
         uint64_t key = 0;
         uint32_t stamp = 0;
         bool trigger = false;
-        bool entered = false;
+        uint8_t told = 0;  // sides told of the enter: 0, 1 (a), 2 (both)
         bool dead = false;
         Vec3 relVel;  // b's velocity minus a's
         std::vector<Vec3> contacts;
     };
-    struct Event {
+    // An exit owed when a collider goes away.
+    struct Exit {
         Ref<Collider> a, b;
-        uint64_t key = 0;
-        int kind = 0;  // 0 enter, 1 stay, 2 exit
         bool trigger = false;
-        Vec3 relVel;
-        std::vector<Vec3> contacts;
+        bool onlyA = false;  // b never heard of the enter
     };
     struct Home {
         BodyState* body = nullptr;
@@ -200,12 +305,14 @@ private:
     void Teleport(BodyState& b);
     void WriteBack();
     void FindContacts();
-    void Dispatch(std::vector<Event>& events);
-    void Deliver(const Event& e, Collider& a, Collider& b);
+    void SendExits(const std::vector<Exit>& exits);
+    void Tell(Collider& self, Collider& other, int kind, bool trigger, Vec3 relVel,
+              const std::vector<Vec3>& contacts);
     void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
     void Kill(Pair& p);
-    std::vector<Event> DropPairs(ColliderState& s);
-    Vec3 PointVelocity(const ColliderState& s, Vec3 point, bool before) const;
+    std::vector<Exit> DropPairs(ColliderState& s);
+    // A collider's velocity at a point, as it was at the start of the last step.
+    Vec3 PointVelocity(const ColliderState& s, Vec3 point) const;
     float Reach(Vec3 origin, float maxDistance) const;
     // The ray against Bullet as it is now: the closest hit, or every collider hit into `all`.
     bool RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter& f, RaycastHit& hit,
@@ -228,8 +335,16 @@ private:
                 float stepOffset, float footBelow, Vec3& end, CollisionFlags& flags);
     bool WalkableUnder(Vec3 point, Vec3 axis, const QueryFilter& f, float cosLimit);
 
+    std::shared_ptr<btCollisionShape> Shape(const ShapeDesc& d, Vec3 absScale);
+
     class Dispatcher;
     class PairFilter;
+    // Declared first, so they go last.
+    Pool<ColliderState> statePool_;
+    Pool<BodyState> bodyPool_;
+    Pool<btCollisionObject> objectPool_;
+    Pool<btRigidBody> rigidPool_;
+    std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -237,18 +352,17 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<std::unique_ptr<ColliderState>> colliders_;
-    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<Pool<ColliderState>::Ptr> colliders_;
+    std::vector<Pool<BodyState>::Ptr> bodies_;
     size_t controllers_ = 0;
     bool topologyDirty_ = false;
     std::vector<ColliderState*> woken_;
 
     std::vector<Pair> pairs_;
-    std::unordered_map<uint64_t, uint32_t> pairIndex_;
+    PairIndex pairIndex_;
     size_t deadPairs_ = 0;
     uint32_t stamp_ = 0;
     std::unordered_set<uint64_t> ignored_;
-    bool stepping_ = false;
 };
 
 }  // namespace engine::detail

@@ -18,7 +18,8 @@ bool ProxyPasses(const PhysicsImpl& impl, const QueryFilter& f, const btBroadpha
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const PhysicsImpl& impl, const QueryFilter& f, bool all) : impl(impl), f(f), all(all) {
+    RayCallback(const PhysicsImpl& impl, const QueryFilter& f, bool all)
+        : impl(impl), f(f), all(all) {
         // Bullet's default ray cast against round shapes is off by up to a millimetre.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -32,16 +33,20 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return RayResultCallback::needsCollision(proxy) && ProxyPasses(impl, f, proxy);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* s = impl.Resolve(r.m_collisionObject, child);
         if (!s || !f.Accept(impl, *s)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (all) {
             auto it = std::find_if(hits.begin(), hits.end(), [s](auto& h) { return h.first == s; });
-            if (it == hits.end()) hits.push_back({s, {r.m_hitFraction, n}});
-            else if (r.m_hitFraction < it->second.first) it->second = {r.m_hitFraction, n};
+            if (it == hits.end())
+                hits.push_back({s, {r.m_hitFraction, n}});
+            else if (r.m_hitFraction < it->second.first)
+                it->second = {r.m_hitFraction, n};
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;
         }
@@ -67,7 +72,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ConvexResultCallback::needsCollision(proxy) && ProxyPasses(impl, f, proxy);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* s = impl.Resolve(r.m_hitCollisionObject, child);
         if (!s || !f.Accept(impl, *s)) return m_closestHitFraction;
@@ -76,7 +82,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
             m_closestHitFraction = r.m_hitFraction;
             best = s;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
             point = r.m_hitPointLocal;
         }
         return m_closestHitFraction;
@@ -97,9 +104,11 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         bool firstIsQuery = w0->getCollisionObject() == query;
-        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
         ColliderState* s = impl.Resolve(other, firstIsQuery ? index1 : index0);
-        if (s && f.Accept(impl, *s) && std::find(found.begin(), found.end(), s->collider) == found.end())
+        if (s && f.Accept(impl, *s) &&
+            std::find(found.begin(), found.end(), s->collider) == found.end())
             found.push_back(s->collider);
         return 0;
     }
@@ -126,12 +135,13 @@ float PhysicsImpl::Reach(Vec3 origin, float maxDistance) const {
     // A ray no longer than the world keeps Bullet's hit fractions precise.
     btVector3 mn, mx;
     broadphase_->getBroadphaseAabb(mn, mx);
-    float r = (FromBt((mn + mx) * 0.5f) - origin).magnitude() + FromBt(mx - mn).magnitude() * 0.5f + 1;
+    float r =
+        (FromBt((mn + mx) * 0.5f) - origin).magnitude() + FromBt(mx - mn).magnitude() * 0.5f + 1;
     return std::min(maxDistance, r);
 }
 
-bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter& f, RaycastHit& hit,
-                          std::vector<RaycastHit>* all) {
+bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter& f,
+                          RaycastHit& hit, std::vector<RaycastHit>* all) {
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(*this, f, all != nullptr);
     world_->rayTest(from, to, cb);
@@ -144,8 +154,9 @@ bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter
             r.normal = FromBt(h.second).normalized();
             all->push_back(r);
         }
-        std::stable_sort(all->begin(), all->end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::stable_sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
+            return a.distance < b.distance;
+        });
         return !all->empty();
     }
     if (!cb.best) return false;
@@ -156,14 +167,16 @@ bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter
     return true;
 }
 
-bool PhysicsImpl::Raycast(const Ray& ray, float maxDistance, const QueryFilter& f, RaycastHit& hit) {
+bool PhysicsImpl::Raycast(const Ray& ray, float maxDistance, const QueryFilter& f,
+                          RaycastHit& hit) {
     Vec3 dir = ray.direction.normalized();
     if (maxDistance <= 0 || dir == Vec3{}) return false;
     Sync(false, 0);
     return RayTest(ray.origin, dir, Reach(ray.origin, maxDistance), f, hit, nullptr);
 }
 
-std::vector<RaycastHit> PhysicsImpl::RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& f) {
+std::vector<RaycastHit> PhysicsImpl::RaycastAll(const Ray& ray, float maxDistance,
+                                                const QueryFilter& f) {
     std::vector<RaycastHit> out;
     Vec3 dir = ray.direction.normalized();
     if (maxDistance <= 0 || dir == Vec3{}) return out;
@@ -190,7 +203,8 @@ bool PhysicsImpl::SphereCast(const Ray& ray, float radius, float maxDistance, co
     return true;
 }
 
-std::vector<Collider*> PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f) {
+std::vector<Collider*> PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose,
+                                            const QueryFilter& f) {
     Sync(false, 0);
     btCollisionObject query;
     query.setCollisionShape(&shape);
@@ -200,7 +214,8 @@ std::vector<Collider*> PhysicsImpl::Overlap(btCollisionShape& shape, const btTra
     return std::move(cb.found);
 }
 
-bool PhysicsImpl::Sweep(btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& f, SweepHit& hit) {
+bool PhysicsImpl::Sweep(btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& f,
+                        SweepHit& hit) {
     if ((to - from).sqrMagnitude() < 1e-14f) return false;
     SweepCallback cb(*this, f, false);
     // Starting in touch with what it slides along must not count as a hit: the sweep may sink

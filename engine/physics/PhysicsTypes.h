@@ -58,8 +58,12 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
-constexpr bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
+constexpr bool Any(CollisionFlags f) {
+    return f != CollisionFlags::None;
+}
 
 namespace detail {
 // The shape a collider asks the physics world for, in its own frame and before scale.
@@ -68,7 +72,7 @@ struct ShapeDesc {
     enum class Kind : uint8_t { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
     bool isTrigger = false;
-    bool upright = false;  // ignores the object's rotation (character controllers)
+    bool upright = false;   // ignores the object's rotation (character controllers)
     uint8_t direction = 1;  // capsule axis: 0 x, 1 y, 2 z
     Vec3 center;
     Vec3 size;  // boxes

@@ -17,7 +17,9 @@ detail::QueryFilter Filter(uint32_t layerMask, QueryTriggerInteraction q) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::PhysicsImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(double dt) { impl_->Step(static_cast<float>(dt)); }
+void PhysicsWorld::FixedStep(double dt) {
+    impl_->Step(static_cast<float>(dt));
+}
 
 void PhysicsWorld::Add(Collider* c) {
     if (c) impl_->Add(*c);
@@ -31,15 +33,17 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (rb) impl_->RemoveBody(*rb);
 }
-const std::vector<Collider*>& PhysicsWorld::colliders() const { return impl_->colliderList; }
+const std::vector<Collider*>& PhysicsWorld::colliders() const {
+    return impl_->colliderList;
+}
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction q) {
     return impl_->Raycast(ray, maxDistance, Filter(layerMask, q), hit);
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
-                                                 QueryTriggerInteraction q) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggerInteraction q) {
     return impl_->RaycastAll(ray, maxDistance, Filter(layerMask, q));
 }
 
@@ -68,12 +72,20 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Q
     return impl_->Overlap(box, pose, Filter(layerMask, q));
 }
 
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { impl_->IgnoreCollision(a, b, ignore); }
-bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const { return impl_->Ignored(a, b); }
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    impl_->IgnoreCollision(a, b, ignore);
+}
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return impl_->Ignored(a, b);
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(false, 0); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(false, 0);
+}
 
-CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion) { return impl_->Move(cc, motion); }
+CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion) {
+    return impl_->Move(cc, motion);
+}
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;

@@ -21,7 +21,7 @@ class PhysicsImpl;
 // step with its trigger and collision messages, and the queries. Reached as
 // Application::physics(); game code uses the Physics facade.
 class PhysicsWorld : public WorldSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -66,7 +66,7 @@ public:
     };
     Stats stats() const;
 
-private:
+  private:
     std::unique_ptr<detail::PhysicsImpl> impl_;
 };
 

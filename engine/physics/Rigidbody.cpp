@@ -44,7 +44,9 @@ void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) {
         .method("Sleep", &Rigidbody::Sleep);
 }
 
-void Rigidbody::OnEnable() { Application::Current().physics().AddBody(this); }
+void Rigidbody::OnEnable() {
+    Application::Current().physics().AddBody(this);
+}
 void Rigidbody::OnDisable() {
     if (state_) state_->impl->RemoveBody(*this);
 }
@@ -55,29 +57,49 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     float m = std::max(mass, 1e-7f);
     switch (mode) {
-        case ForceMode::Force: dvPerSecond_ += f / m; break;
-        case ForceMode::Acceleration: dvPerSecond_ += f; break;
-        case ForceMode::Impulse: dv_ += f / m; break;
-        case ForceMode::VelocityChange: dv_ += f; break;
+        case ForceMode::Force:
+            dvPerSecond_ += f / m;
+            break;
+        case ForceMode::Acceleration:
+            dvPerSecond_ += f;
+            break;
+        case ForceMode::Impulse:
+            dv_ += f / m;
+            break;
+        case ForceMode::VelocityChange:
+            dv_ += f;
+            break;
     }
     hasPending_ = true;
 }
 
-void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(transform().rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) {
+    AddForce(transform().rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     // Torques need the inertia, which is the physics world's: they are turned into turn rates
     // at the step.
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: dwPerSecond_ += t; break;
-        case ForceMode::Impulse: torqueImpulse_ += t; break;
-        case ForceMode::VelocityChange: dw_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            dwPerSecond_ += t;
+            break;
+        case ForceMode::Impulse:
+            torqueImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            dw_ += t;
+            break;
     }
     hasPending_ = true;
 }
 
-void Rigidbody::AddRelativeTorque(Vec3 t, ForceMode mode) { AddTorque(transform().rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(Vec3 t, ForceMode mode) {
+    AddTorque(transform().rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     AddForce(f, mode);
@@ -93,8 +115,12 @@ void Rigidbody::MoveRotation(Quat r) {
     hasMoveRotation_ = true;
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 Vec3 Rigidbody::worldCenterOfMass() const {
     if (!state_ || !state_->body) return transform().position();

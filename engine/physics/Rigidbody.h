@@ -69,7 +69,7 @@ struct FieldTraits<RigidbodyConstraints> : CopyByValue<RigidbodyConstraints> {
 // the objects below it (those without a body of their own) as its shape. Its centre of mass is
 // the volume-weighted centre of those shapes.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
     float drag = 0;
     float angularDrag = 0.05f;
@@ -110,7 +110,7 @@ public:
     void OnDisable();
     static void Describe(ClassBuilder<Rigidbody>& c);
 
-private:
+  private:
     friend class detail::PhysicsImpl;
     detail::BodyState* state_ = nullptr;
     // Gathered since the last step. Linear ones are kept as velocity changes.

@@ -1,6 +1,7 @@
 // Bullet shapes and poses of colliders, and the watch that notices moved transforms.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsImpl.h"
@@ -12,34 +13,70 @@ constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 }  // namespace
 
-std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d, Vec3 s, float inflate) {
+ShapeKey MakeShapeKey(const ShapeDesc& d, Vec3 s, float inflate) {
+    ShapeKey k;
+    k.kind = d.kind;
+    k.inflate = inflate;
     switch (d.kind) {
         case ShapeDesc::Kind::Box: {
             Vec3 h = Abs(Vec3::Scale(d.size, s)) * 0.5f;
-            h = {std::max(h.x, kMinSize), std::max(h.y, kMinSize), std::max(h.z, kMinSize)};
-            h += Vec3::one() * inflate;
-            auto box = std::make_unique<btBoxShape>(ToBt(h));
-            // Bullet rounds a box's edges by its margin; thin boxes (doors, panels) get less.
-            box->setMargin(std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z})));
-            return box;
+            k.a = std::max(h.x, kMinSize);
+            k.b = std::max(h.y, kMinSize);
+            k.c = std::max(h.z, kMinSize);
+            break;
         }
-        case ShapeDesc::Kind::Sphere: {
-            float r = std::fabs(d.radius) * std::max({s.x, s.y, s.z});
-            return std::make_unique<btSphereShape>(std::max(r, kMinSize) + inflate);
-        }
+        case ShapeDesc::Kind::Sphere:
+            k.a = std::max(std::fabs(d.radius) * std::max({s.x, s.y, s.z}), kMinSize);
+            break;
         case ShapeDesc::Kind::Capsule: {
             int axis = d.upright ? 1 : std::clamp<int>(d.direction, 0, 2);
-            float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
             float r = std::max(std::fabs(d.radius) * across, kMinSize);
-            float h = std::fabs(d.height) * s[axis];
-            float cylinder = std::max(0.f, h - 2 * r);
-            r += inflate;
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            k.axis = static_cast<uint8_t>(axis);
+            k.a = r;
+            k.b = std::max(0.f, std::fabs(d.height) * s[axis] - 2 * r);
+            break;
+        }
+    }
+    return k;
+}
+
+size_t ShapeKeyHash::operator()(const ShapeKey& k) const {
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<size_t>(u);
+    };
+    size_t h = static_cast<size_t>(k.kind) * 31 + k.axis;
+    for (float f : {k.a, k.b, k.c, k.inflate}) h = h * 0x9E3779B97F4A7C15ull + bits(f);
+    return h;
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k) {
+    switch (k.kind) {
+        case ShapeDesc::Kind::Box: {
+            btVector3 h(k.a + k.inflate, k.b + k.inflate, k.c + k.inflate);
+            auto box = std::make_unique<btBoxShape>(h);
+            // Bullet rounds a box's edges by its margin; thin boxes (doors, panels) get less.
+            box->setMargin(std::min(kBoxMargin, 0.2f * std::min({h.x(), h.y(), h.z()})));
+            return box;
+        }
+        case ShapeDesc::Kind::Sphere:
+            return std::make_unique<btSphereShape>(k.a + k.inflate);
+        case ShapeDesc::Kind::Capsule: {
+            float r = k.a + k.inflate;
+            if (k.axis == 0) return std::make_unique<btCapsuleShapeX>(r, k.b);
+            if (k.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, k.b);
+            return std::make_unique<btCapsuleShape>(r, k.b);
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d, Vec3 s, float inflate) {
+    return BuildShape(MakeShapeKey(d, s, inflate));
 }
 
 btTransform ColliderPose(const Collider& c, const ShapeDesc& d) {
@@ -73,7 +110,8 @@ float ShapeVolume(const btCollisionShape& s) {
             float r = c.getRadius(), h = 2 * c.getHalfHeight();
             return std::max(pi * r * r * h + 4.f / 3.f * pi * r * r * r, 1e-9f);
         }
-        default: return 1;
+        default:
+            return 1;
     }
 }
 
@@ -84,7 +122,8 @@ PoseWatch::Change PoseWatch::Check(const Transform& t, const Transform* stop) co
     for (size_t i = 0; i < n_; ++i) {
         const Link& l = at(i);
         if (cur != l.t) return Change::Reparented;
-        if (!(cur->localPosition == l.p) || !(cur->localRotation == l.r) || !(cur->localScale == l.s))
+        if (!(cur->localPosition == l.p) || !(cur->localRotation == l.r) ||
+            !(cur->localScale == l.s))
             moved = true;
         cur = cur->parent();
     }
@@ -97,8 +136,10 @@ void PoseWatch::Capture(const Transform& t, const Transform* stop) {
     more_.clear();
     for (const Transform* cur = &t; cur && cur != stop; cur = cur->parent()) {
         Link l{cur, cur->localPosition, cur->localRotation, cur->localScale};
-        if (n_ < kInline) inline_[n_] = l;
-        else more_.push_back(l);
+        if (n_ < kInline)
+            inline_[n_] = l;
+        else
+            more_.push_back(l);
         ++n_;
     }
     valid_ = true;

@@ -1,6 +1,7 @@
+#include "engine/register.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Registry.h"
-#include "engine/register.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/effects/VideoTapeFilter.h"
 
 namespace game {
 
@@ -11,9 +12,8 @@ public:
     std::string LoadLevel;
     engine::Ref<engine::AudioClip> touchSound1;
     engine::Ref<engine::AudioSource> Sound;
-    // The VHS filter of the player's camera: a switchable component on the camera's object.
-    // Any behaviour serves until the camera filters land; the scene links the filter's object.
-    engine::Ref<engine::Behaviour> PlayerCamera;
+    // The VHS filter on the player's camera; the scene links the camera's object.
+    engine::Ref<framework::VideoTapeFilter> PlayerCamera;
 
     engine::Sequence Start();
 

@@ -13,7 +13,8 @@ struct Walker {
     test::TestWorld w{phystest::OneStepPerFrame()};
     GameObject& player;
     CharacterController& cc;
-    explicit Walker(Vec3 at = {0, 1.08f, 0}) : player(w.Create("Player")), cc(player.Add<CharacterController>()) {
+    explicit Walker(Vec3 at = {0, 1.08f, 0})
+        : player(w.Create("Player")), cc(player.Add<CharacterController>()) {
         phystest::Floor(w);
         player.transform().localPosition = at;
     }
@@ -24,7 +25,8 @@ struct Walker {
             Vec3 before = player.transform().position();
             cc.Move(perStep);
             Vec3 made = player.transform().position() - before;
-            for (int a = 0; a < 3; ++a) ASSERT_NEAR(cc.velocity[a] * 0.02f, made[a], 1e-5) << "step " << i;
+            for (int a = 0; a < 3; ++a)
+                ASSERT_NEAR(cc.velocity[a] * 0.02f, made[a], 1e-5) << "step " << i;
         }
     }
     Vec3 at() const { return player.transform().position(); }
@@ -66,7 +68,8 @@ TEST(CharacterController, SlidesAlongAWallKeepingTheMotionAlongIt) {
         Vec3 perStep;
         float z;  // where it ends along the wall after 20 steps
     };
-    const Case cases[] = {{{0.1f, -0.05f, 0.1f}, 2}, {{0.1f, -0.05f, 0}, 0}, {{0.05f, -0.05f, -0.1f}, -2}};
+    const Case cases[] = {
+        {{0.1f, -0.05f, 0.1f}, 2}, {{0.1f, -0.05f, 0}, 0}, {{0.05f, -0.05f, -0.1f}, -2}};
     for (const Case& c : cases) {
         Walker s;
         Box(s.w, "Wall", {2, 2, 0}, {1, 4, 40});  // its face at x = 1.5
@@ -85,7 +88,8 @@ TEST(CharacterController, ClimbsLedgesUpToTheStepOffset) {
         float height;
         bool climbs;
     };
-    for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}, Case{1.5f, false}}) {
+    for (const Case& c :
+         {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}, Case{1.5f, false}}) {
         Walker s;
         Box(s.w, "Ledge", {3, c.height / 2, 0}, {4, c.height, 4});  // from x = 1 on
         s.Walk({0.05f, -0.05f, 0}, 60);
@@ -109,7 +113,8 @@ TEST(CharacterController, WalksUpSlopesWithinTheLimitOnly) {
         bool walkable = degrees < s.cc.slopeLimit;
         if (walkable) {
             EXPECT_GT(s.at().x, 6) << degrees;
-            EXPECT_GT(s.at().y, 1 + (s.at().x - 3.6f) * std::tan(degrees * Mathf::Deg2Rad)) << degrees;
+            EXPECT_GT(s.at().y, 1 + (s.at().x - 3.6f) * std::tan(degrees * Mathf::Deg2Rad))
+                << degrees;
         } else {
             EXPECT_LT(s.at().x, 3.2f) << degrees;
             EXPECT_LT(s.at().y, 1.4f) << degrees;

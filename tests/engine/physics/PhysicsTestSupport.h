@@ -18,7 +18,7 @@ inline Application::Options OneStepPerFrame() {
 }
 
 class Contacts : public Behaviour {
-public:
+  public:
     int enter = 0, stay = 0, exit = 0;
     int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
     std::vector<std::string> log;  // "enter Other", "collision-exit Other" ...
@@ -36,15 +36,15 @@ public:
     void OnCollisionStay(const Collision& c) { Note(collisionStay, "collision-stay", *c.collider); }
     void OnCollisionExit(const Collision& c) { Note(collisionExit, "collision-exit", *c.collider); }
 
-private:
+  private:
     void Note(int& n, const char* what, Collider& o) {
         ++n;
         log.push_back(std::string(what) + " " + o.gameObject().name);
     }
 };
 
-inline GameObject& Box(test::TestWorld& w, const std::string& name, Vec3 at, Vec3 size = Vec3::one(),
-                       bool trigger = false, int layer = 0) {
+inline GameObject& Box(test::TestWorld& w, const std::string& name, Vec3 at,
+                       Vec3 size = Vec3::one(), bool trigger = false, int layer = 0) {
     GameObject& g = w.Create(name);
     g.transform().localPosition = at;
     g.layer = layer;

@@ -45,7 +45,8 @@ TEST(Raycast, HitsTheNearestColliderTheMaskAndTriggerRuleAllow) {
         {"triggers ignored", all, QueryTriggerInteraction::Ignore, true, 100, "Layer8", 4.5f},
         {"global rule on", all, QueryTriggerInteraction::UseGlobal, true, 100, "Trigger", 2.5f},
         {"global rule off", all, QueryTriggerInteraction::UseGlobal, false, 100, "Layer8", 4.5f},
-        {"layer 8 masked out", ~(1u << 8), QueryTriggerInteraction::Ignore, true, 100, "Layer0", 6.5f},
+        {"layer 8 masked out", ~(1u << 8), QueryTriggerInteraction::Ignore, true, 100, "Layer0",
+         6.5f},
         {"only layer 8", 1u << 8, QueryTriggerInteraction::Collide, true, 100, "Layer8", 4.5f},
         {"nothing in the mask", 0, QueryTriggerInteraction::Collide, true, 100, nullptr, 0},
         {"too short", all, QueryTriggerInteraction::Ignore, true, 4.4f, nullptr, 0},
@@ -75,7 +76,8 @@ TEST(Raycast, AllHitsComeNearestFirstAndFollowTheMask) {
     EXPECT_EQ(hits[2].collider->gameObject().name, "Layer0");
     EXPECT_NEAR(hits[0].distance, 3.5f, 1e-3);
     EXPECT_NEAR(hits[2].distance, 7.5f, 1e-3);
-    auto solid = Physics::RaycastAll(Ray{{0, 0, -1}, {0, 0, 1}}, 7, ~(1u << 8), QueryTriggerInteraction::Ignore);
+    auto solid = Physics::RaycastAll(Ray{{0, 0, -1}, {0, 0, 1}}, 7, ~(1u << 8),
+                                     QueryTriggerInteraction::Ignore);
     EXPECT_TRUE(solid.empty());  // Layer0's face is at 7.5 from the origin of this ray
 }
 
@@ -119,7 +121,7 @@ TEST(Raycast, OneColliderAloneMeasuresItsOwnShape) {
 
 TEST(SphereCast, SweepsTheRadiusAndSkipsWhatItStartsIn) {
     test::TestWorld w;
-    Box(w, "Start", {0, 0, 0});                      // the sphere starts inside it
+    Box(w, "Start", {0, 0, 0});                       // the sphere starts inside it
     Box(w, "Wide", {1.2f, 0, 3}, {1, 1, 1});          // 0.7 off the line: missed by 0.5
     Box(w, "Grazed", {0.8f, 0, 5}, {1, 1, 1});        // 0.3 off the line: within the radius
     Box(w, "Ahead", {0, 0, 8}, {1, 1, 1}, false, 8);  // straight ahead, on layer 8
@@ -138,12 +140,12 @@ TEST(SphereCast, SweepsTheRadiusAndSkipsWhatItStartsIn) {
 
 TEST(Overlap, SphereAndBoxFindWhatTheyTouchWithinMaskAndTriggerRule) {
     test::TestWorld w;
-    Ball(w, "Ball", {2, 0, 0});                                  // nearest point 1.5 away
-    Box(w, "FarBox", {0, 0, 3});                                 // nearest point 2.5 away
-    Box(w, "Trigger", {-2, 0, 0}, Vec3::one(), true, 8);         // nearest point 1.5 away
+    Ball(w, "Ball", {2, 0, 0});                           // nearest point 1.5 away
+    Box(w, "FarBox", {0, 0, 3});                          // nearest point 2.5 away
+    Box(w, "Trigger", {-2, 0, 0}, Vec3::one(), true, 8);  // nearest point 1.5 away
     auto& cap = w.Create("Capsule");
     cap.transform().localPosition = {0, 2.4f, 0};
-    cap.Add<CapsuleCollider>();                                  // lowest point 1.4 up
+    cap.Add<CapsuleCollider>();  // lowest point 1.4 up
     struct Case {
         const char* name;
         float radius;
@@ -152,22 +154,34 @@ TEST(Overlap, SphereAndBoxFindWhatTheyTouchWithinMaskAndTriggerRule) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"everything in reach", 1.6f, Physics::AllLayers, QueryTriggerInteraction::Collide,
+        {"everything in reach",
+         1.6f,
+         Physics::AllLayers,
+         QueryTriggerInteraction::Collide,
          {"Ball", "Capsule", "Trigger"}},
-        {"no triggers", 1.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore, {"Ball", "Capsule"}},
+        {"no triggers",
+         1.6f,
+         Physics::AllLayers,
+         QueryTriggerInteraction::Ignore,
+         {"Ball", "Capsule"}},
         {"only layer 8", 1.6f, 1u << 8, QueryTriggerInteraction::Collide, {"Trigger"}},
         {"smaller", 1.45f, Physics::AllLayers, QueryTriggerInteraction::Collide, {"Capsule"}},
-        {"larger", 2.6f, Physics::AllLayers, QueryTriggerInteraction::Collide,
+        {"larger",
+         2.6f,
+         Physics::AllLayers,
+         QueryTriggerInteraction::Collide,
          {"Ball", "Capsule", "FarBox", "Trigger"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Names(Physics::OverlapSphere(Vec3{}, c.radius, c.mask, c.q)), c.expected) << c.name;
+        EXPECT_EQ(Names(Physics::OverlapSphere(Vec3{}, c.radius, c.mask, c.q)), c.expected)
+            << c.name;
     EXPECT_TRUE(Physics::CheckSphere(Vec3{2, 0, 0}, 0.1f));
     EXPECT_FALSE(Physics::CheckSphere(Vec3{0, -3, 0}, 0.5f));
 
     // A thin box query reaches FarBox only when turned to lie along z.
     Vec3 half{0.1f, 0.1f, 2.6f};
-    EXPECT_EQ(Names(Physics::OverlapBox(Vec3{}, half, Quat::identity())), (std::vector<std::string>{"FarBox"}));
+    EXPECT_EQ(Names(Physics::OverlapBox(Vec3{}, half, Quat::identity())),
+              (std::vector<std::string>{"FarBox"}));
     EXPECT_EQ(Names(Physics::OverlapBox(Vec3{}, half, Quat::Euler(0, 90, 0))),
               (std::vector<std::string>{"Ball", "Trigger"}));
 }
@@ -209,7 +223,9 @@ TEST(Taps, HitTheColliderInFrontOfTheCameraTriggersIncluded) {
 TEST(Sync, UnmovedStaticCollidersAreNotSentToBulletAgain) {
     test::TestWorld w(phystest::OneStepPerFrame());
     std::vector<GameObject*> statics;
-    for (int i = 0; i < 200; ++i) statics.push_back(&Box(w, "S", {static_cast<float>(i % 20) * 2, 0, static_cast<float>(i / 20) * 2}));
+    for (int i = 0; i < 200; ++i)
+        statics.push_back(
+            &Box(w, "S", {static_cast<float>(i % 20) * 2, 0, static_cast<float>(i / 20) * 2}));
     auto& ball = Ball(w, "Ball", {0, 3, 0});
     auto& rb = ball.Add<Rigidbody>();
     rb.useGravity = false;

@@ -51,9 +51,11 @@ TEST(Rigidbody, ForceModesChangeVelocityByTheirOwnRule) {
         rb.AddForce({10, 0, 0}, c.mode);
         w.Tick();
         EXPECT_NEAR(rb.velocity.x, c.expected, 1e-4) << static_cast<int>(c.mode);
-        EXPECT_NEAR(rb.transform().position().x, c.expected * 0.02f, 1e-4) << static_cast<int>(c.mode);
+        EXPECT_NEAR(rb.transform().position().x, c.expected * 0.02f, 1e-4)
+            << static_cast<int>(c.mode);
         w.Tick();
-        EXPECT_NEAR(rb.velocity.x, c.expected, 1e-4) << "applied once: " << static_cast<int>(c.mode);
+        EXPECT_NEAR(rb.velocity.x, c.expected, 1e-4)
+            << "applied once: " << static_cast<int>(c.mode);
     }
 }
 
@@ -65,10 +67,8 @@ TEST(Rigidbody, TorqueModesUseTheInertiaOfTheShapeAndTheTurnRateIsCapped) {
         float expected;
     };
     const Case cases[] = {
-        {ForceMode::Force, 1, 1 / 0.2f * 0.02f},
-        {ForceMode::Acceleration, 1, 0.02f},
-        {ForceMode::Impulse, 1, 1 / 0.2f},
-        {ForceMode::VelocityChange, 1, 1},
+        {ForceMode::Force, 1, 1 / 0.2f * 0.02f}, {ForceMode::Acceleration, 1, 0.02f},
+        {ForceMode::Impulse, 1, 1 / 0.2f},       {ForceMode::VelocityChange, 1, 1},
         {ForceMode::VelocityChange, 20, 7},  // maxAngularVelocity
     };
     for (const Case& c : cases) {
@@ -86,7 +86,8 @@ TEST(Rigidbody, TorqueModesUseTheInertiaOfTheShapeAndTheTurnRateIsCapped) {
     w.Tick();
     EXPECT_NEAR(rb.angularVelocity.z, -1, 1e-4);
     EXPECT_NEAR(rb.angularVelocity.x, 0, 1e-4);
-    EXPECT_NEAR(Quat::Angle(rb.transform().rotation(), Quat::Euler(0, 90, 0)), 0.02f * Mathf::Rad2Deg, 0.05);
+    EXPECT_NEAR(Quat::Angle(rb.transform().rotation(), Quat::Euler(0, 90, 0)),
+                0.02f * Mathf::Rad2Deg, 0.05);
 }
 
 TEST(Rigidbody, ConstraintsFreezeTheirAxes) {
@@ -108,14 +109,16 @@ TEST(Rigidbody, ConstraintsFreezeTheirAxes) {
         auto& rb = FreeBall(w, 1);
         rb.constraints = c.constraints;
         rb.useGravity = true;
-        rb.AddForce({1, 1 + 9.81f * 0.02f, 1}, ForceMode::VelocityChange);  // gravity takes its share back
+        rb.AddForce({1, 1 + 9.81f * 0.02f, 1},
+                    ForceMode::VelocityChange);  // gravity takes its share back
         rb.AddTorque({1, 1, 1}, ForceMode::VelocityChange);
         Vec3 start = rb.transform().position();
         w.Tick();
         Vec3 moved = rb.transform().position() - start;
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(rb.velocity[a], c.velocity[a], 1e-4) << c.name << " axis " << a;
-            EXPECT_NEAR(rb.angularVelocity[a], c.angularVelocity[a], 1e-4) << c.name << " axis " << a;
+            EXPECT_NEAR(rb.angularVelocity[a], c.angularVelocity[a], 1e-4)
+                << c.name << " axis " << a;
             EXPECT_NEAR(moved[a], c.velocity[a] * 0.02f, 1e-4) << c.name << " axis " << a;
         }
     }
@@ -178,6 +181,31 @@ TEST(Rigidbody, TakesInTheCollidersBelowItAndRestsOnThem) {
     EXPECT_EQ(top.GetComponent<Collider>()->attachedRigidbody(), table.GetComponent<Rigidbody>());
 }
 
+TEST(Rigidbody, ItsShapeIsTheColliderAsEditedByGameCode) {
+    test::TestWorld w(phystest::OneStepPerFrame());
+    auto& ball = w.Create("Ball");
+    ball.transform().localPosition = {0, 0, 5};
+    auto& sphere = ball.Add<SphereCollider>();
+    sphere.radius = 0.3f;  // edited after it was switched on, before the body came
+    auto& rb = ball.Add<Rigidbody>();
+    rb.useGravity = false;
+    auto distance = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit) ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 4.7f, 1e-3);
+    w.Tick();
+    EXPECT_NEAR(distance(), 4.7f, 1e-3);
+    sphere.radius = 0.6f;
+    EXPECT_NEAR(distance(), 4.4f, 1e-3);
+    sphere.center = {0, 0, -1};
+    EXPECT_NEAR(distance(), 3.4f, 1e-3);
+    ball.transform().localScale = {2, 2, 2};  // the centre offset grows with the scale too
+    EXPECT_NEAR(distance(), 5 - 2 - 1.2f, 1e-3);
+    w.Tick();
+    EXPECT_NEAR(ball.transform().position().z, 5, 1e-4);  // the shape moved, not the body
+}
+
 TEST(Rigidbody, ScenesDeclareBodiesControllersAndColliders) {
     const char* scene = R"({ "objects": [
       { "id": "crate", "name": "Crate", "position": [0, 4, 0], "components": [
@@ -199,7 +227,8 @@ TEST(Rigidbody, ScenesDeclareBodiesControllersAndColliders) {
     EXPECT_EQ(rb->mass, 3);
     EXPECT_EQ(rb->drag, 0.5f);
     EXPECT_FALSE(rb->useGravity);
-    EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(rb->constraints,
+              RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
     auto* cc = GameObject::Find("Player")->GetComponent<CharacterController>();
     ASSERT_TRUE(cc);
     EXPECT_EQ(cc->height, 1.8f);
@@ -210,7 +239,8 @@ TEST(Rigidbody, ScenesDeclareBodiesControllersAndColliders) {
     EXPECT_EQ(zone->GetComponent<CapsuleCollider>()->direction, 2);
     // The crate's shape sits a unit up from its origin, where the ray meets its bottom face.
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vec3{0, 0, 0}, Vec3{0, 1, 0}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(Vec3{0, 0, 0}, Vec3{0, 1, 0}, hit, 10, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name, "Crate");
     EXPECT_NEAR(hit.distance, 4, 1e-3);
     // Unknown constraint names are refused, naming the field.

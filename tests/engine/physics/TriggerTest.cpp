@@ -19,7 +19,10 @@ struct TriggerScene {
     Contacts* moverHits = nullptr;
     Mover kind;
 
-    explicit TriggerScene(Mover k) : zone(Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true)), zoneHits(zone.Add<Contacts>()), kind(k) {
+    explicit TriggerScene(Mover k)
+        : zone(Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true)),
+          zoneHits(zone.Add<Contacts>()),
+          kind(k) {
         if (k == Mover::Controller) {
             mover = &w.Create("Mover");
             auto& cc = mover->Add<CharacterController>();
@@ -52,9 +55,12 @@ struct TriggerScene {
 
 const char* Name(Mover m) {
     switch (m) {
-        case Mover::KinematicBody: return "kinematic body";
-        case Mover::DynamicBody: return "dynamic body";
-        case Mover::Controller: return "character controller";
+        case Mover::KinematicBody:
+            return "kinematic body";
+        case Mover::DynamicBody:
+            return "dynamic body";
+        case Mover::Controller:
+            return "character controller";
     }
     return "?";
 }
@@ -100,10 +106,13 @@ TEST(Triggers, ExitWhenTheOtherSideGoesAwayWhileInside) {
         int extraStays;  // destroying waits for the end of the frame, after that frame's step
     };
     const Case cases[] = {
-        {"collider switched off", [](GameObject& m, test::TestWorld&) { m.GetComponent<Collider>()->SetEnabled(false); }, 1, 0},
+        {"collider switched off",
+         [](GameObject& m, test::TestWorld&) { m.GetComponent<Collider>()->SetEnabled(false); }, 1,
+         0},
         {"object deactivated", [](GameObject& m, test::TestWorld&) { m.SetActive(false); }, 0, 0},
         {"object destroyed", [](GameObject& m, test::TestWorld&) { Destroy(m); }, 0, 1},
-        {"collider destroyed", [](GameObject& m, test::TestWorld&) { Destroy(*m.GetComponent<Collider>()); }, 1, 1},
+        {"collider destroyed",
+         [](GameObject& m, test::TestWorld&) { Destroy(*m.GetComponent<Collider>()); }, 1, 1},
         {"parent deactivated",
          [](GameObject& m, test::TestWorld& w) {
              auto& p = w.Create("Parent");
@@ -238,7 +247,8 @@ TEST(IgnoreCollision, StopsContactsAndTriggerReportsUntilAllowedAgain) {
     EXPECT_EQ(zoneHits.enter + ballHits.enter, 0);
     // Queries still see both.
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vec3{0, -5, 0}, Vec3{0, 1, 0}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(Vec3{0, -5, 0}, Vec3{0, 1, 0}, hit, 100, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, ballCollider);
     // Allowed again: it stays away from the zone while falling, but lands in it when put back.
     Physics::IgnoreCollision(*ballCollider, *floor.GetComponent<Collider>(), false);
@@ -255,4 +265,112 @@ TEST(IgnoreCollision, StopsContactsAndTriggerReportsUntilAllowedAgain) {
     zone.GetComponent<Collider>()->SetEnabled(true);
     w.Tick(3);
     EXPECT_EQ(zoneHits.enter, 1);
+}
+
+namespace {
+// At the first enter, switches off (or destroys at once) every mover, the one entering and the
+// one whose enter is due next in the same step.
+struct Bouncer : Behaviour {
+    bool destroy = false;
+    std::vector<GameObject*> movers;
+    void OnTriggerEnter(Collider&) {
+        auto all = std::move(movers);
+        for (GameObject* m : all) {
+            if (destroy)
+                m->world()->DestroyImmediate(*m);
+            else
+                m->GetComponent<Collider>()->SetEnabled(false);
+        }
+    }
+};
+struct EnterCounter : Behaviour {
+    int* enters = nullptr;
+    void OnTriggerEnter(Collider&) { ++*enters; }
+};
+}  // namespace
+
+TEST(Triggers, HandlersThatRemoveOtherCollidersLeaveOneEnterAndOneExit) {
+    for (bool destroy : {false, true}) {
+        test::TestWorld w(phystest::OneStepPerFrame());
+        auto& zone = Box(w, "Zone", {0, 0, 0}, {4, 2, 2}, true);
+        auto& zoneHits = zone.Add<Contacts>();
+        auto& bouncer = zone.Add<Bouncer>();
+        bouncer.destroy = destroy;
+        int moverEnters = 0, moverExits = 0;
+        for (float x : {-1.f, 1.f}) {
+            auto& m = Ball(w, x < 0 ? "First" : "Second", {x, 5, 0}, 0.25f);
+            m.Add<Rigidbody>().isKinematic = true;
+            m.Add<EnterCounter>().enters = &moverEnters;
+            m.Add<ExitCounter>().exits = &moverExits;
+            bouncer.movers.push_back(&m);
+        }
+        w.Tick();
+        for (auto* m : bouncer.movers)
+            m->transform().localPosition.y = 0;  // both arrive in one step
+        w.Tick(3);
+        // The first enter throws both out: the second's enter, due in the same step, never comes.
+        EXPECT_EQ(zoneHits.enter, 1) << destroy;
+        EXPECT_EQ(zoneHits.exit, 1) << destroy;
+        EXPECT_EQ(zoneHits.stay, 0) << destroy;
+        // The trigger hears first; the movers were gone before their turn, so they hear nothing,
+        // not even an exit.
+        EXPECT_EQ(moverEnters, 0) << destroy;
+        EXPECT_EQ(moverExits, 0) << destroy;
+        EXPECT_EQ(w.app().physics().stats().touchingPairs, 0u) << destroy;
+    }
+}
+
+namespace {
+// Switches the other collider off on its third stay.
+struct Evictor : Behaviour {
+    int stays = 0;
+    void OnTriggerStay(Collider& other) {
+        if (++stays == 3) other.SetEnabled(false);
+    }
+};
+}  // namespace
+
+TEST(Triggers, SwitchingOffDuringAStayEndsWithOneExitOnEachSideAndNoStayAfter) {
+    TriggerScene s(Mover::KinematicBody);
+    s.zone.Add<Evictor>();
+    for (int i = 0; i < 6; ++i) s.StepAt({0, 0, 0});
+    EXPECT_EQ(s.zoneHits.stay, 3);
+    EXPECT_EQ(s.zoneHits.exit, 1);
+    EXPECT_EQ(s.moverHits->stay, 2);  // its third stay would come after its exit
+    EXPECT_EQ(s.moverHits->exit, 1);
+    EXPECT_EQ(s.moverHits->log.back(), "exit Zone");
+}
+
+TEST(Triggers, SleepingBodiesAreSeenByTriggersThatAppearOrMoveAroundThem) {
+    test::TestWorld w(phystest::OneStepPerFrame());
+    phystest::Floor(w);
+    auto& ball = Ball(w, "Ball", {0, 0.5f, 0});
+    auto& rb = ball.Add<Rigidbody>();
+    w.Tick(200);
+    ASSERT_TRUE(rb.IsSleeping());
+    auto& zone = Box(w, "Zone", {0, 0.5f, 0}, {2, 2, 2}, true);
+    auto& hits = zone.Add<Contacts>();
+    w.Tick(5);
+    EXPECT_EQ(hits.enter, 1);
+    EXPECT_EQ(hits.stay, 4);  // asleep, and still inside
+    EXPECT_TRUE(rb.IsSleeping());
+    zone.transform().localPosition = {10, 0.5f, 0};
+    w.Tick(2);
+    EXPECT_EQ(hits.exit, 1);
+    EXPECT_EQ(hits.stay, 4);
+}
+
+TEST(Triggers, ShapesRidingOnOneBodyDoNotReportEachOther) {
+    test::TestWorld w(phystest::OneStepPerFrame());
+    Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto& body = Ball(w, "Body", {5, 0, 0}, 0.5f);
+    body.Add<Rigidbody>().isKinematic = true;
+    auto& aura = Ball(w, "Aura", {5, 0, 0}, 1.5f, true);  // a trigger around its own body
+    aura.transform().SetParent(&body.transform());
+    auto& auraHits = aura.Add<Contacts>();
+    w.Tick(2);
+    EXPECT_TRUE(auraHits.log.empty());
+    body.transform().localPosition = {2, 0, 0};
+    w.Tick();
+    EXPECT_EQ(auraHits.log, (std::vector<std::string>{"enter Zone"}));
 }

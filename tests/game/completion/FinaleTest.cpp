@@ -2,6 +2,7 @@
 
 #include "CompletionTest.h"
 #include "engine/scene/Assets.h"
+#include "framework/effects/VideoTapeFilter.h"
 #include "game/flow/TheEND.h"
 #include "game/flow/TheENDLL11.h"
 
@@ -144,19 +145,16 @@ TEST(TheENDLL11, DisablingOnlyTheComponentLetsTheFinaleRunOn) {
 }
 
 namespace {
-// A switchable full-screen filter on the camera.
-class TapeFilter : public Behaviour {};
-
 struct Ending {
     LevelRun run;
     game::TheEND* end = nullptr;
     AudioSource* sound = nullptr;
-    Behaviour* filter = nullptr;  // stands in for the VHS filter on the player's camera
+    framework::VideoTapeFilter* filter = nullptr;  // the VHS filter on the player's camera
 
     Ending() {
         auto& cam = run.Create("PlayerCamera");
         cam.AddComponent<Camera>();
-        filter = &cam.AddComponent<TapeFilter>();
+        filter = &cam.AddComponent<framework::VideoTapeFilter>();
         filter->SetEnabled(false);
         sound = &run.Create("Sound").AddComponent<AudioSource>();
         auto& host = run.Create("End", "Untagged", false);

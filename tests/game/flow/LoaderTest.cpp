@@ -88,7 +88,8 @@ TEST(LoaderFamily, ShippedLoadingScenesLeadIntoTheirLevels) {
         {"LoadLevel4", "Level4", 4},   {"LoadLevel5", "Level5", 5},    {"LoadLevel6", "Level6", 6},
         {"LoadLevel7", "Level7", 7},   {"LoadLevel8", "Level8", 8},    {"LoadLevel9", "Level9", 0},
         {"LoadLevel10", "Level10", 0}, {"DayDown", "Level3", 3},       {"Sinema", "Level9", 9},
-        {"Dead", "MainMenu", 0},       {"LoadMainMenu", "MainMenu", 0}};
+        {"LoadMainMenu", "MainMenu", 0}};
+    // "Dead" waits for a tap on its touch area; the death scripts and content tests walk it.
     for (const Leg& leg : legs) {
         flowtest::GameRun run;
         ASSERT_TRUE(run.Boot(leg.from));
