@@ -241,13 +241,15 @@ void World::OnActiveChanged(GameObject& obj) {
         for (Transform* c : o.transform().children()) walk(c->gameObject(), now);
     };
     walk(obj, parentActive);
+    // The timeline names the object that was switched, not each of its children.
+    if (!flipped.empty())
+        Trace::Add(obj.activeInHierarchy_ ? "object-shown" : "object-hidden", obj.Path());
     for (GameObject* o : flipped) {
         if (!o->activeInHierarchy_) {
             // Switching an object off stops the sequences of its behaviours.
             for (auto& c : o->components_)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopAll(*b);
         }
-        Trace::Add(o->activeInHierarchy_ ? "object-shown" : "object-hidden", o->Path());
         Wake(*o);
     }
 }
@@ -337,9 +339,9 @@ void World::DestroyComponentNow(Component& c) {
         }
 }
 
-void World::DestroyNow(GameObject& obj) {
+void World::DestroyNow(GameObject& obj, bool traced) {
     if (obj.destroying_) return;
-    Trace::Add("object-destroyed", obj.Path());
+    if (traced) Trace::Add("object-destroyed", obj.Path());
     // Children first are marked, then everyone gets its callbacks, then memory goes.
     std::vector<GameObject*> tree;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -377,7 +379,8 @@ void World::DestroyScene(int scene) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o && o->scene_ == scene && !o->transform().parent()) roots.push_back(o.get());
-    for (GameObject* r : roots) DestroyNow(*r);
+    // A scene closing is one event ("scene-loaded" of the next), not one per object.
+    for (GameObject* r : roots) DestroyNow(*r, false);
     std::erase_if(objects_, [](auto& p) { return !p; });
 }
 

@@ -130,7 +130,7 @@ private:
     void Compact(HookList& l, size_t idx);
     void SetActiveRecursive(GameObject& obj, bool parentActive);
     void Wake(GameObject& obj);
-    void DestroyNow(GameObject& obj);
+    void DestroyNow(GameObject& obj, bool traced = true);
     void DestroyComponentNow(Component& c);
     void Retire(Component& c);
     void NotifyDestroyed(Component& c);

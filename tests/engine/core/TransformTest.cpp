@@ -42,7 +42,8 @@ TEST(TransformHierarchy, DeactivatingAParentSwitchesOffTheChildren) {
     EXPECT_EQ(GameObject::Find("Child"), nullptr);
     root.SetActive(true);
     EXPECT_EQ(GameObject::Find("Root/Child"), &child);
-    EXPECT_TRUE(w.trace().Has("object-hidden", "Root/Child"));
+    EXPECT_TRUE(w.trace().Has("object-hidden", "Root"));
+    EXPECT_FALSE(w.trace().Has("object-hidden", "Root/Child"));  // the switched object only
 }
 
 TEST(EulerAngles, RoundTripThroughQuaternions) {
