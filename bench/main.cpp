@@ -38,6 +38,8 @@ constexpr Goal kGoals[] = {
     {"100 agents, 60 frames vs the same dtPathCorridor calls", "BM_Nav_Agents",
      "BM_Nav_AgentsCorridor", 1.2},
     {"100 agents, 60 frames vs dtCrowd::update", "BM_Nav_Agents", "BM_Nav_AgentsDtCrowd", 0},
+    {"sight pass, 100 sensors x 3 points among 2000 boxes vs Bullet sweeps", "BM_Sight_Pass",
+     "BM_Sight_BulletSweeps", 1.3},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.
