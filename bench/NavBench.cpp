@@ -33,7 +33,7 @@ struct NavScene {
 
     void Add(Vec3 center, Vec3 size, bool walkable) {
         auto& go = app.world().Create("Box");
-        go.transform().localPosition = center;
+        go.transform().SetLocalPosition(center);
         auto& s = go.Add<engine::NavMeshSource>();
         s.size = size;
         s.walkable = walkable;
@@ -127,7 +127,7 @@ static void BM_Nav_Agents(benchmark::State& state) {
     std::vector<engine::NavMeshAgent*> agents;
     for (int i = 0; i < kAgents; ++i) {
         auto& go = scene.app.world().Create("Agent");
-        go.transform().localPosition = AgentStart(i);
+        go.transform().SetLocalPosition(AgentStart(i));
         agents.push_back(&go.Add<engine::NavMeshAgent>());
     }
     engine::NavWorld& nav = scene.app.nav();

@@ -114,14 +114,14 @@ static void BM_Physics_Step(benchmark::State& state) {
     engine::Physics::gravity = {};
     for (const btVector3& p : l.triggers) {
         engine::GameObject& g = app.world().Create("Trigger");
-        g.transform().localPosition = {p.x(), p.y(), p.z()};
+        g.transform().SetLocalPosition({p.x(), p.y(), p.z()});
         g.Add<engine::BoxCollider>().isTrigger = true;
     }
     std::vector<engine::Rigidbody*> bodies;
     std::vector<TriggerCounter*> counters;
     for (size_t i = 0; i < l.bodies.size(); ++i) {
         engine::GameObject& g = app.world().Create("Body");
-        g.transform().localPosition = {l.bodies[i].x(), l.bodies[i].y(), l.bodies[i].z()};
+        g.transform().SetLocalPosition({l.bodies[i].x(), l.bodies[i].y(), l.bodies[i].z()});
         g.Add<engine::SphereCollider>().radius = kRadius;
         auto& rb = g.Add<engine::Rigidbody>();
         rb.useGravity = false;

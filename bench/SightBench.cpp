@@ -182,18 +182,18 @@ static void BM_Sight_Pass(benchmark::State& state) {
     for (size_t i = 0; i < scene.boxes.size(); ++i) {
         engine::GameObject& g = w.Create("Box");
         g.layer = scene.blocker[i] ? kBlockerLayer : 0;
-        g.transform().localPosition = scene.boxes[i];
+        g.transform().SetLocalPosition(scene.boxes[i]);
         g.Add<engine::BoxCollider>().size = kBoxSize;
     }
     std::vector<Sensors::VisualSensor*> sensors;
     std::vector<CountingProvider*> providers;
     for (const SensorSite& s : scene.sensors) {
         engine::GameObject& target = w.Create("Provider");
-        target.transform().localPosition = s.provider;
+        target.transform().SetLocalPosition(s.provider);
         auto& p = target.Add<CountingProvider>();
         p.visibilityPoints.assign(s.local, s.local + kPoints);
         engine::GameObject& eye = w.Create("Sensor");
-        eye.transform().localPosition = s.eye;
+        eye.transform().SetLocalPosition(s.eye);
         auto& sensor = eye.Add<Sensors::VisualSensor>();  // starts its sight sequence
         sensor.minHole = kMinHole;
         sensor.visibilityBlockers = kBlockers;

@@ -8,35 +8,35 @@
 namespace engine {
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
-    localRotation = parent_ ? Quat::Inverse(parent_->rotation()) * world : world;
+    SetLocalRotation(parent_ ? Quat::Inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 local = localRotation * Vec3::Scale(localScale, p) + localPosition;
+    Vec3 local = localRotation_ * Vec3::Scale(localScale_, p) + localPosition_;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec3 d = Quat::Inverse(localRotation) * (p - localPosition);
+    Vec3 d = Quat::Inverse(localRotation_) * (p - localPosition_);
     auto inv = [](float s) { return s != 0 ? 1.f / s : 0.f; };
-    return {d.x * inv(localScale.x), d.y * inv(localScale.y), d.z * inv(localScale.z)};
+    return {d.x * inv(localScale_.x), d.y * inv(localScale_.y), d.z * inv(localScale_.z)};
 }
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {
@@ -46,7 +46,7 @@ void Transform::Translate(Vec3 delta, bool worldSpace) {
 void Transform::Rotate(Vec3 e, bool worldSpace) {
     Quat q = Quat::Euler(e);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation = localRotation * q;
+    else SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
@@ -60,6 +60,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Quat wr = rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
+    ++changes_;
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);

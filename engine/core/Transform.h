@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,11 +8,27 @@
 namespace engine {
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
+// Every change goes through a setter, so the engine can tell whether anything moved at all
+// (physics queries skip re-syncing a world where nothing did).
 class Transform : public Component {
 public:
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::one();
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
+    void SetLocalRotation(Quat r) {
+        localRotation_ = r;
+        ++changes_;
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    // Counts every pose or hierarchy change of any transform in the process.
+    static uint64_t ChangeCount() { return changes_; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -19,8 +36,8 @@ public:
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     Vec3 lossyScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -48,6 +65,10 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    static inline uint64_t changes_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

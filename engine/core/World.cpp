@@ -420,9 +420,9 @@ GameObject& World::CloneTree(const GameObject& src, Transform* parent, CloneCont
     ctx.map[&src] = &dst;
     ctx.map[&src.transform()] = &dst.transform();
     Transform& t = dst.transform();
-    t.localPosition = src.transform().localPosition;
-    t.localRotation = src.transform().localRotation;
-    t.localScale = src.transform().localScale;
+    t.SetLocalPosition(src.transform().localPosition());
+    t.SetLocalRotation(src.transform().localRotation());
+    t.SetLocalScale(src.transform().localScale());
     if (parent) {
         t.parent_ = parent;
         parent->children_.push_back(&t);
@@ -453,8 +453,8 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
     std::vector<std::pair<const Component*, Component*>> comps;
     GameObject& root = CloneTree(original, nullptr, ctx, comps);
     root.name = original.name + "(Clone)";
-    root.transform().localPosition = position;
-    root.transform().localRotation = rotation;
+    root.transform().SetLocalPosition(position);
+    root.transform().SetLocalRotation(rotation);
     // Fields are copied once every copy exists, so links inside the hierarchy are remapped.
     for (auto& [from, to] : comps)
         for (auto& f : from->classInfo()->fields) f.copy(to, from, ctx);

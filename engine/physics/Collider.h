@@ -19,7 +19,10 @@ struct ColliderState;
 class PhysicsImpl;
 }  // namespace detail
 
-// A shape attached to an object. Follows its object's transform.
+// A shape attached to an object. Follows its object's transform: queries see a moved object at
+// once. Shape, trigger and layer fields written by code reach queries at the next physics step
+// (or at once through Physics::SyncTransforms), so a query costs nothing per collider when
+// nothing moved.
 class Collider : public Behaviour {
   public:
     bool isTrigger = false;

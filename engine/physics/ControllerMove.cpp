@@ -19,7 +19,7 @@ constexpr float kUnstick = 0.002f;
 }  // namespace
 
 CollisionFlags PhysicsImpl::Move(CharacterController& cc, Vec3 motion) {
-    Sync(false, 0);
+    SyncForQuery();
     ColliderState* s = cc.state_;
     if (!s || !s->placed) {
         Log::Error("CharacterController.Move called on inactive controller");

@@ -111,6 +111,7 @@ uint64_t PhysicsImpl::Key(uint32_t a, uint32_t b, bool trigger) {
 
 void PhysicsImpl::Add(Collider& c) {
     if (c.state_) return;
+    queryStale_ = true;
     IdOf(c);
     auto s = statePool_.Make();
     s->impl = this;
@@ -134,6 +135,7 @@ void PhysicsImpl::Add(Collider& c) {
 void PhysicsImpl::Remove(Collider& c, bool notify) {
     ColliderState* s = c.state_;
     if (!s) return;
+    queryStale_ = true;
     Detach(*s);
     std::vector<Exit> exits = DropPairs(*s);
     if (s->controller) {
@@ -169,6 +171,7 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
 
 void PhysicsImpl::AddBody(Rigidbody& rb) {
     if (rb.state_) return;
+    queryStale_ = true;
     auto b = bodyPool_.Make();
     b->isBody = true;
     b->impl = this;
@@ -183,6 +186,7 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
 void PhysicsImpl::RemoveBody(Rigidbody& rb) {
     BodyState* b = rb.state_;
     if (!b) return;
+    queryStale_ = true;
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->inWorld = false;
     // Its colliders wait, out of Bullet, to be placed again as what they are now.
@@ -457,6 +461,8 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
         if (b->shapeDirty) RebuildBody(*b);
     if (forStep)
         for (auto& b : bodies_) ApplyBody(*b, dt);
+    queryStale_ = false;
+    syncedChanges_ = Transform::ChangeCount();
 }
 
 void PhysicsImpl::RebuildBody(BodyState& b) {

@@ -245,6 +245,13 @@ class PhysicsImpl {
     void RemoveBody(Rigidbody& rb);
 
     void Sync(bool forStep, float dt);
+    // Before a query: a full sync only when something may have changed since the last one
+    // (a transform anywhere, a collider or body added or removed). Shape, trigger and layer
+    // fields written by code reach Bullet at the next step or SyncTransforms().
+    void SyncForQuery() {
+        if (!queryStale_ && !topologyDirty_ && Transform::ChangeCount() == syncedChanges_) return;
+        Sync(false, 0);
+    }
     void Step(float dt);
 
     bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& f, RaycastHit& hit);
@@ -356,6 +363,8 @@ class PhysicsImpl {
     std::vector<Pool<BodyState>::Ptr> bodies_;
     size_t controllers_ = 0;
     bool topologyDirty_ = false;
+    bool queryStale_ = true;
+    uint64_t syncedChanges_ = 0;
     std::vector<ColliderState*> woken_;
 
     std::vector<Pair> pairs_;

@@ -171,7 +171,7 @@ bool PhysicsImpl::Raycast(const Ray& ray, float maxDistance, const QueryFilter& 
                           RaycastHit& hit) {
     Vec3 dir = ray.direction.normalized();
     if (maxDistance <= 0 || dir == Vec3{}) return false;
-    Sync(false, 0);
+    SyncForQuery();
     return RayTest(ray.origin, dir, Reach(ray.origin, maxDistance), f, hit, nullptr);
 }
 
@@ -180,7 +180,7 @@ std::vector<RaycastHit> PhysicsImpl::RaycastAll(const Ray& ray, float maxDistanc
     std::vector<RaycastHit> out;
     Vec3 dir = ray.direction.normalized();
     if (maxDistance <= 0 || dir == Vec3{}) return out;
-    Sync(false, 0);
+    SyncForQuery();
     RaycastHit unused;
     RayTest(ray.origin, dir, Reach(ray.origin, maxDistance), f, unused, &out);
     return out;
@@ -190,7 +190,7 @@ bool PhysicsImpl::SphereCast(const Ray& ray, float radius, float maxDistance, co
                              RaycastHit& hit) {
     Vec3 dir = ray.direction.normalized();
     if (maxDistance <= 0 || dir == Vec3{}) return false;
-    Sync(false, 0);
+    SyncForQuery();
     float length = std::min(maxDistance, Reach(ray.origin, maxDistance) + radius);
     btSphereShape sphere(std::max(radius, 1e-4f));
     SweepCallback cb(*this, f, true);
@@ -205,7 +205,7 @@ bool PhysicsImpl::SphereCast(const Ray& ray, float radius, float maxDistance, co
 
 std::vector<Collider*> PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose,
                                             const QueryFilter& f) {
-    Sync(false, 0);
+    SyncForQuery();
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);

@@ -122,8 +122,8 @@ PoseWatch::Change PoseWatch::Check(const Transform& t, const Transform* stop) co
     for (size_t i = 0; i < n_; ++i) {
         const Link& l = at(i);
         if (cur != l.t) return Change::Reparented;
-        if (!(cur->localPosition == l.p) || !(cur->localRotation == l.r) ||
-            !(cur->localScale == l.s))
+        if (!(cur->localPosition() == l.p) || !(cur->localRotation() == l.r) ||
+            !(cur->localScale() == l.s))
             moved = true;
         cur = cur->parent();
     }
@@ -135,7 +135,7 @@ void PoseWatch::Capture(const Transform& t, const Transform* stop) {
     n_ = 0;
     more_.clear();
     for (const Transform* cur = &t; cur && cur != stop; cur = cur->parent()) {
-        Link l{cur, cur->localPosition, cur->localRotation, cur->localScale};
+        Link l{cur, cur->localPosition(), cur->localRotation(), cur->localScale()};
         if (n_ < kInline)
             inline_[n_] = l;
         else

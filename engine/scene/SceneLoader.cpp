@@ -78,9 +78,21 @@ public:
         });
         Read(o, "active", [&](const FieldSource& s) { g.SetActive(s.asBool()); });
         Read(o, "static", [&](const FieldSource& s) { (void)s.asBool(); });
-        Read(o, "position", [&](const FieldSource& s) { FieldTraits<Vec3>::Read(g.transform().localPosition, s); });
-        Read(o, "rotation", [&](const FieldSource& s) { FieldTraits<Quat>::Read(g.transform().localRotation, s); });
-        Read(o, "scale", [&](const FieldSource& s) { FieldTraits<Vec3>::Read(g.transform().localScale, s); });
+        Read(o, "position", [&](const FieldSource& s) {
+            Vec3 v;
+            FieldTraits<Vec3>::Read(v, s);
+            g.transform().SetLocalPosition(v);
+        });
+        Read(o, "rotation", [&](const FieldSource& s) {
+            Quat q;
+            FieldTraits<Quat>::Read(q, s);
+            g.transform().SetLocalRotation(q);
+        });
+        Read(o, "scale", [&](const FieldSource& s) {
+            Vec3 v;
+            FieldTraits<Vec3>::Read(v, s);
+            g.transform().SetLocalScale(v);
+        });
         if (parent) g.transform().SetParent(parent, false);
         scene.objects.push_back(std::move(go));
 

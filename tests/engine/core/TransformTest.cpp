@@ -16,11 +16,11 @@ TEST(TransformHierarchy, WorldValuesFollowTheParentChain) {
     test::TestWorld w;
     auto& root = w.Create("Root");
     auto& child = w.Create("Child");
-    root.transform().localPosition = {10, 0, 0};
-    root.transform().localRotation = Quat::Euler(0, 90, 0);
-    root.transform().localScale = {2, 2, 2};
+    root.transform().SetLocalPosition({10, 0, 0});
+    root.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    root.transform().SetLocalScale({2, 2, 2});
     child.transform().SetParent(&root.transform(), false);
-    child.transform().localPosition = {0, 0, 1};
+    child.transform().SetLocalPosition({0, 0, 1});
     // Turned 90 degrees about y, forward becomes +x; the parent's scale doubles the offset.
     ExpectNear(child.transform().position(), {12, 0, 0});
     ExpectNear(child.transform().forward(), {1, 0, 0});

@@ -49,16 +49,16 @@ TEST(Taps, ReachTheNearestColliderUnderThePointerEvenWhenDisabled) {
     cam.tag = "MainCamera";
     cam.Add<Camera>();
     auto& front = w.Create("Front");
-    front.transform().localPosition = {0, 0, 5};
+    front.transform().SetLocalPosition({0, 0, 5});
     front.Add<BoxCollider>();
     auto& ft = front.Add<Tappable>();
     ft.SetEnabled(false);  // taps reach disabled behaviours too
     auto& back = w.Create("Back");
-    back.transform().localPosition = {0, 0, 9};
+    back.transform().SetLocalPosition({0, 0, 9});
     back.Add<BoxCollider>();
     auto& bt = back.Add<Tappable>();
     auto& side = w.Create("Side");
-    side.transform().localPosition = {2, 1, 5};
+    side.transform().SetLocalPosition({2, 1, 5});
     side.Add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     auto& st = side.Add<Tappable>();
     w.Tick();

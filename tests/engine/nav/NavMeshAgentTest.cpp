@@ -173,7 +173,7 @@ TEST(NavMeshAgent, TurnsTowardItsMotionAtAngularSpeed) {
         NavMeshAgent& a = *r.agent;
         a.updateRotation = rotate;
         Quat start = Quat::Euler(0, 180, 0);  // facing -z, the goal is along +x
-        a.transform().localRotation = start;
+        a.transform().SetLocalRotation(start);
         a.SetDestination({5, 0, 0});
         r.w.Tick(10);
         float turned = Quat::Angle(start, a.transform().rotation());

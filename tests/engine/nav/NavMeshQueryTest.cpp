@@ -218,7 +218,7 @@ TEST(NavMeshQuery, ObstacleRotatedWithItsTransformBlocksTheDiagonal) {
     navtest::Floor(w, -10, 10, -10, 10);
     // A long thin wall turned 45 degrees about the vertical.
     auto& wall = navtest::Box(w, {0, 1, 0}, {12, 2, 0.3f}, false);
-    wall.transform().localRotation = Quat::Euler(0, 45, 0);
+    wall.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
     ASSERT_TRUE(w.app().nav().Build({}));
     Vec3 along = wall.transform().TransformDirection(Vec3::right());
     ASSERT_NEAR(std::fabs(along.x), std::fabs(along.z), 1e-3f);
@@ -243,7 +243,7 @@ TEST(NavMeshQuery, SlopesSteeperThanTheMaximumAreNotWalkable) {
         SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " max slope " << c.maxSlope);
         test::TestWorld w;
         auto& ramp = navtest::Box(w, {0, 0, 0}, {10, 0.5f, 10});
-        ramp.transform().localRotation = Quat::Euler(0, 0, c.tilt);
+        ramp.transform().SetLocalRotation(Quat::Euler(0, 0, c.tilt));
         NavBuildSettings s;
         s.agentMaxSlope = c.maxSlope;
         EXPECT_EQ(w.app().nav().Build(s), c.walkable);

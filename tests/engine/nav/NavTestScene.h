@@ -15,7 +15,7 @@ using engine::Vec3;
 inline engine::NavMeshSource& Box(test::TestWorld& w, Vec3 center, Vec3 size, bool walkable = true,
                                   int area = 0) {
     auto& go = w.Create(walkable ? "Floor" : "Obstacle");
-    go.transform().localPosition = center;
+    go.transform().SetLocalPosition(center);
     auto& s = go.Add<engine::NavMeshSource>();
     s.size = size;
     s.walkable = walkable;
@@ -35,7 +35,7 @@ inline engine::NavMeshSource& Wall(test::TestWorld& w, float x0, float x1, float
 
 inline engine::NavMeshAgent& Agent(test::TestWorld& w, Vec3 at) {
     auto& go = w.Create("Agent");
-    go.transform().localPosition = at;
+    go.transform().SetLocalPosition(at);
     return go.Add<engine::NavMeshAgent>();
 }
 

@@ -16,7 +16,7 @@ struct Walker {
     explicit Walker(Vec3 at = {0, 1.08f, 0})
         : player(w.Create("Player")), cc(player.Add<CharacterController>()) {
         phystest::Floor(w);
-        player.transform().localPosition = at;
+        player.transform().SetLocalPosition(at);
     }
     // Moves once per fixed step; checks that the reported velocity is the move really made.
     void Walk(Vec3 perStep, int steps) {
@@ -39,7 +39,7 @@ void Ramp(test::TestWorld& w, float degrees) {
     Vec3 n = q * Vec3::up();
     Vec3 along = q * Vec3::right();
     auto& ramp = Box(w, "Ramp", Vec3{3, 0, 0} + along * 5 - n * 0.5f, {10, 1, 6});
-    ramp.transform().localRotation = q;
+    ramp.transform().SetLocalRotation(q);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST(CharacterController, FallsAndStandsOnTheFloorASkinAbove) {
     EXPECT_NEAR(s.at().y, 1 + s.cc.skinWidth, 2e-3);  // half the height, and the skin
     EXPECT_NEAR(s.cc.velocity.y, 0, 0.1);
     // SimpleMove brings its own gravity.
-    s.player.transform().localPosition = {0, 3, 0};
+    s.player.transform().SetLocalPosition({0, 3, 0});
     for (int i = 0; i < 60; ++i) {
         s.w.Tick();
         s.cc.SimpleMove({1, 0, 0});
@@ -133,7 +133,7 @@ TEST(CharacterController, IsAColliderForQueriesAndStopsAtBodies) {
     s.Walk({0.05f, -0.05f, 0}, 40);
     EXPECT_NEAR(s.at().x, 1.5f - 0.5f - s.cc.skinWidth, 5e-3);
     // Moved by game code: the next Move starts from there.
-    s.player.transform().localPosition = {0, 1.08f, 5};
+    s.player.transform().SetLocalPosition({0, 1.08f, 5});
     s.cc.Move({0, -0.01f, 0.1f});
     EXPECT_NEAR(s.at().z, 5.1f, 1e-3);
 }

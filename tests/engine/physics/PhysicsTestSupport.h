@@ -46,7 +46,7 @@ class Contacts : public Behaviour {
 inline GameObject& Box(test::TestWorld& w, const std::string& name, Vec3 at,
                        Vec3 size = Vec3::one(), bool trigger = false, int layer = 0) {
     GameObject& g = w.Create(name);
-    g.transform().localPosition = at;
+    g.transform().SetLocalPosition(at);
     g.layer = layer;
     auto& b = g.Add<BoxCollider>();
     b.size = size;
@@ -57,7 +57,7 @@ inline GameObject& Box(test::TestWorld& w, const std::string& name, Vec3 at,
 inline GameObject& Ball(test::TestWorld& w, const std::string& name, Vec3 at, float radius = 0.5f,
                         bool trigger = false, int layer = 0) {
     GameObject& g = w.Create(name);
-    g.transform().localPosition = at;
+    g.transform().SetLocalPosition(at);
     g.layer = layer;
     auto& s = g.Add<SphereCollider>();
     s.radius = radius;

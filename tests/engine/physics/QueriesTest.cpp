@@ -89,15 +89,24 @@ TEST(Raycast, SeesObjectsMovedScaledOrSwitchedOffByGameCodeWithoutAStep) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
-    parent.transform().localPosition = {0, 0, 2};  // through the parent
+    parent.transform().SetLocalPosition({0, 0, 2});  // through the parent
     ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3);
-    box.transform().localScale = {1, 1, 3};  // the face comes a unit closer
+    box.transform().SetLocalScale({1, 1, 3});  // the face comes a unit closer
     ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3);
+    // Shape fields written by code reach queries at the next step, or at once through
+    // SyncTransforms.
     box.GetComponent<BoxCollider>()->size = {1, 1, 2};
     ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3);
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3);
+    box.GetComponent<BoxCollider>()->size = {1, 1, 3};
+    w.Tick(2);  // a fixed step
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3);
     box.GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
 }
@@ -106,7 +115,7 @@ TEST(Raycast, OneColliderAloneMeasuresItsOwnShape) {
     test::TestWorld w;
     auto& s = Ball(w, "Ball", {0, 0.1f, 5});
     auto& c = w.Create("Capsule");
-    c.transform().localPosition = {3, 0, 5};
+    c.transform().SetLocalPosition({3, 0, 5});
     c.transform().SetEulerAngles({90, 0, 0});  // lies along z
     c.Add<CapsuleCollider>();
     RaycastHit hit;
@@ -144,7 +153,7 @@ TEST(Overlap, SphereAndBoxFindWhatTheyTouchWithinMaskAndTriggerRule) {
     Box(w, "FarBox", {0, 0, 3});                          // nearest point 2.5 away
     Box(w, "Trigger", {-2, 0, 0}, Vec3::one(), true, 8);  // nearest point 1.5 away
     auto& cap = w.Create("Capsule");
-    cap.transform().localPosition = {0, 2.4f, 0};
+    cap.transform().SetLocalPosition({0, 2.4f, 0});
     cap.Add<CapsuleCollider>();  // lowest point 1.4 up
     struct Case {
         const char* name;
@@ -215,7 +224,7 @@ TEST(Taps, HitTheColliderInFrontOfTheCameraTriggersIncluded) {
     EXPECT_EQ(st.downs, 1);
     EXPECT_EQ(zt.downs, 1);  // the trigger in front takes the tap
     EXPECT_EQ(bt.downs, 0);
-    sphere.transform().localPosition = {1, 3, 6};  // moved away by game code: nothing there now
+    sphere.transform().SetLocalPosition({1, 3, 6});  // moved away by game code: nothing there now
     tap({1, 0, 6});
     EXPECT_EQ(st.downs, 1);
 }
@@ -234,7 +243,9 @@ TEST(Sync, UnmovedStaticCollidersAreNotSentToBulletAgain) {
     auto& physics = w.app().physics();
     EXPECT_EQ(physics.stats().staticSyncs, 0u);
     EXPECT_EQ(physics.stats().colliders, 201u);
-    statics[7]->transform().localPosition.y = 1;
+    Vec3 lifted = statics[7]->transform().localPosition();
+    lifted.y = 1;
+    statics[7]->transform().SetLocalPosition(lifted);
     w.Tick(10);
     EXPECT_EQ(physics.stats().staticSyncs, 1u);
     RaycastHit hit;

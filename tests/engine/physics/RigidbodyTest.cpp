@@ -130,7 +130,7 @@ TEST(Rigidbody, GameCodeSetsVelocityAndMovesTheBodyThroughItsTransform) {
     rb.velocity = {0, 0, 3};
     w.Tick();
     EXPECT_NEAR(rb.transform().position().z, 0.06f, 1e-4);
-    rb.transform().localPosition = {5, 5, 5};  // teleported by game code
+    rb.transform().SetLocalPosition({5, 5, 5});  // teleported by game code
     w.Tick();
     EXPECT_NEAR(rb.transform().position().z, 5.06f, 1e-4);
     EXPECT_NEAR(rb.transform().position().x, 5, 1e-4);
@@ -164,7 +164,7 @@ TEST(Rigidbody, TakesInTheCollidersBelowItAndRestsOnThem) {
     test::TestWorld w(phystest::OneStepPerFrame());
     phystest::Floor(w);
     auto& table = w.Create("Table");
-    table.transform().localPosition = {0, 3, 0};
+    table.transform().SetLocalPosition({0, 3, 0});
     table.Add<Rigidbody>();
     auto& top = phystest::Box(w, "Top", {0, 3, 0}, {2, 0.2f, 2});
     top.transform().SetParent(&table.transform());
@@ -184,7 +184,7 @@ TEST(Rigidbody, TakesInTheCollidersBelowItAndRestsOnThem) {
 TEST(Rigidbody, ItsShapeIsTheColliderAsEditedByGameCode) {
     test::TestWorld w(phystest::OneStepPerFrame());
     auto& ball = w.Create("Ball");
-    ball.transform().localPosition = {0, 0, 5};
+    ball.transform().SetLocalPosition({0, 0, 5});
     auto& sphere = ball.Add<SphereCollider>();
     sphere.radius = 0.3f;  // edited after it was switched on, before the body came
     auto& rb = ball.Add<Rigidbody>();
@@ -197,10 +197,12 @@ TEST(Rigidbody, ItsShapeIsTheColliderAsEditedByGameCode) {
     w.Tick();
     EXPECT_NEAR(distance(), 4.7f, 1e-3);
     sphere.radius = 0.6f;
+    Physics::SyncTransforms();  // shape fields reach queries at the next step, or now
     EXPECT_NEAR(distance(), 4.4f, 1e-3);
     sphere.center = {0, 0, -1};
+    Physics::SyncTransforms();
     EXPECT_NEAR(distance(), 3.4f, 1e-3);
-    ball.transform().localScale = {2, 2, 2};  // the centre offset grows with the scale too
+    ball.transform().SetLocalScale({2, 2, 2});  // the centre offset grows with the scale too
     EXPECT_NEAR(distance(), 5 - 2 - 1.2f, 1e-3);
     w.Tick();
     EXPECT_NEAR(ball.transform().position().z, 5, 1e-4);  // the shape moved, not the body

@@ -43,7 +43,7 @@ struct TriggerScene {
             cc->minMoveDistance = 0;
             cc->Move(p - mover->transform().position());
         } else {
-            mover->transform().localPosition = p;
+            mover->transform().SetLocalPosition(p);
         }
     }
     // One fixed step with the mover at `p`.
@@ -157,8 +157,8 @@ TEST(Triggers, TwoStaticCollidersNeverReportButABodyOrControllerMakesItMove) {
     auto& wall = Box(w, "Wall", {5, 0, 0});
     auto& trigger = Box(w, "Other trigger", {5, 0, 5}, Vec3::one(), true);
     w.Tick();
-    wall.transform().localPosition = {0.5f, 0, 0};  // moved by game code, no body
-    trigger.transform().localPosition = {-0.5f, 0, 0};
+    wall.transform().SetLocalPosition({0.5f, 0, 0});  // moved by game code, no body
+    trigger.transform().SetLocalPosition({-0.5f, 0, 0});
     w.Tick(3);
     EXPECT_EQ(hits.enter, 0);
     wall.Add<Rigidbody>().isKinematic = true;  // now it is a moving collider
@@ -167,10 +167,10 @@ TEST(Triggers, TwoStaticCollidersNeverReportButABodyOrControllerMakesItMove) {
     wall.SetActive(false);
     // A trigger below a controller moves with it.
     auto& player = w.Create("Player");
-    player.transform().localPosition = {0, 10, 0};
+    player.transform().SetLocalPosition({0, 10, 0});
     player.Add<CharacterController>();
     trigger.transform().SetParent(&player.transform(), false);
-    trigger.transform().localPosition = {};
+    trigger.transform().SetLocalPosition({});
     w.Tick();
     player.GetComponent<CharacterController>()->Move({0, -10, 0});
     w.Tick();
@@ -182,14 +182,14 @@ TEST(Triggers, AChildColliderOfABodyTellsTheBodysObjectToo) {
     auto& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
     zone.Add<Contacts>();
     auto& body = w.Create("Body");
-    body.transform().localPosition = {5, 0, 0};
+    body.transform().SetLocalPosition({5, 0, 0});
     body.Add<Rigidbody>().isKinematic = true;
     auto& bodyHits = body.Add<Contacts>();
     auto& hand = Ball(w, "Hand", {0, 0, 0}, 0.2f);
     hand.transform().SetParent(&body.transform(), false);
     auto& handHits = hand.Add<Contacts>();
     w.Tick();
-    body.transform().localPosition = {0, 0, 0};
+    body.transform().SetLocalPosition({0, 0, 0});
     w.Tick();
     EXPECT_EQ(handHits.enter, 1);
     EXPECT_EQ(bodyHits.enter, 1);
@@ -222,7 +222,7 @@ TEST(Collisions, ABallDroppedOnTheFloorEntersWithItsImpactSpeedStaysAndExits) {
     EXPECT_EQ(floorHits.collisionStay, ballHits.collisionStay);
     EXPECT_GE(ballHits.collisionStay, 29);
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05);  // resting on the floor
-    ball.transform().localPosition = {0, 5, 0};
+    ball.transform().SetLocalPosition({0, 5, 0});
     w.Tick();
     EXPECT_EQ(ballHits.collisionExit, 1);
     EXPECT_EQ(floorHits.collisionExit, 1);
@@ -253,7 +253,7 @@ TEST(IgnoreCollision, StopsContactsAndTriggerReportsUntilAllowedAgain) {
     // Allowed again: it stays away from the zone while falling, but lands in it when put back.
     Physics::IgnoreCollision(*ballCollider, *floor.GetComponent<Collider>(), false);
     Physics::IgnoreCollision(*ballCollider, *zone.GetComponent<Collider>(), false);
-    ball.transform().localPosition = {0, 1.5f, 0};
+    ball.transform().SetLocalPosition({0, 1.5f, 0});
     ball.GetComponent<Rigidbody>()->velocity = {};
     w.Tick(40);
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05);
@@ -305,8 +305,11 @@ TEST(Triggers, HandlersThatRemoveOtherCollidersLeaveOneEnterAndOneExit) {
             bouncer.movers.push_back(&m);
         }
         w.Tick();
-        for (auto* m : bouncer.movers)
-            m->transform().localPosition.y = 0;  // both arrive in one step
+        for (auto* m : bouncer.movers) {
+            Vec3 at = m->transform().localPosition();
+            at.y = 0;  // both arrive in one step
+            m->transform().SetLocalPosition(at);
+        }
         w.Tick(3);
         // The first enter throws both out: the second's enter, due in the same step, never comes.
         EXPECT_EQ(zoneHits.enter, 1) << destroy;
@@ -354,7 +357,7 @@ TEST(Triggers, SleepingBodiesAreSeenByTriggersThatAppearOrMoveAroundThem) {
     EXPECT_EQ(hits.enter, 1);
     EXPECT_EQ(hits.stay, 4);  // asleep, and still inside
     EXPECT_TRUE(rb.IsSleeping());
-    zone.transform().localPosition = {10, 0.5f, 0};
+    zone.transform().SetLocalPosition({10, 0.5f, 0});
     w.Tick(2);
     EXPECT_EQ(hits.exit, 1);
     EXPECT_EQ(hits.stay, 4);
@@ -370,7 +373,7 @@ TEST(Triggers, ShapesRidingOnOneBodyDoNotReportEachOther) {
     auto& auraHits = aura.Add<Contacts>();
     w.Tick(2);
     EXPECT_TRUE(auraHits.log.empty());
-    body.transform().localPosition = {2, 0, 0};
+    body.transform().SetLocalPosition({2, 0, 0});
     w.Tick();
     EXPECT_EQ(auraHits.log, (std::vector<std::string>{"enter Zone"}));
 }

@@ -31,7 +31,7 @@ struct Menu {
         optionstest::MainCamera(w);
         for (size_t i = 1; i < 4; ++i) texts[i]->SetActive(false);
         source.playOnAwake = false;
-        button.transform().localPosition = {0, 0, 5};
+        button.transform().SetLocalPosition({0, 0, 5});
         button.Add<BoxCollider>();
         button.SetActive(false);
         auto& b = optionstest::AddByName<game::LanguageOptionBase>(button, member);

@@ -22,7 +22,7 @@ struct Menu {
         optionstest::MainCamera(w);
         source.playOnAwake = false;
         optionsView.SetActive(false);
-        control.transform().localPosition = {0, 0, 5};
+        control.transform().SetLocalPosition({0, 0, 5});
         control.SetActive(false);
         auto& o = control.Add<game::Options>();
         o.CAM1 = &menuView;

@@ -45,7 +45,7 @@ struct Menu {
     explicit Menu(const char* member) {
         optionstest::MainCamera(w).gameObject().Add<framework::BloomOptimized>().SetEnabled(false);
         source.playOnAwake = false;
-        button.transform().localPosition = {0, 0, 5};
+        button.transform().SetLocalPosition({0, 0, 5});
         button.Add<BoxCollider>();
         button.SetActive(false);
         auto& b = optionstest::AddByName<game::QualityButtonBase>(button, member);

@@ -126,7 +126,7 @@ TEST(SightPoints, OneClearPointOfSeveralIsEnough) {
         sensortest::Wall(cw, {0, 0.25f, 3}, {4, 2.5f, 0.2f});  // top at 1.5
         auto& go = cw.Create("Player");
         go.transform().SetPosition({0, 0, 6});
-        go.transform().localScale = c.scale;
+        go.transform().SetLocalScale(c.scale);
         sensortest::Body(go);
         auto& p = go.Add<VisualSensorDataProvider>();
         p.visibilityPoints = c.points;
