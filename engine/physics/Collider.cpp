@@ -38,27 +38,26 @@ void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& c) {
         .field("direction", &CapsuleCollider::direction);
 }
 
-detail::ShapeDesc BoxCollider::physicsShape() const {
+detail::ShapeDesc Collider::BaseShape(detail::ShapeDesc::Kind kind) const {
     detail::ShapeDesc d;
-    d.kind = detail::ShapeDesc::Kind::Box;
+    d.kind = kind;
     d.isTrigger = isTrigger;
     d.center = center;
+    return d;
+}
+
+detail::ShapeDesc BoxCollider::physicsShape() const {
+    detail::ShapeDesc d = BaseShape(detail::ShapeDesc::Kind::Box);
     d.size = size;
     return d;
 }
 detail::ShapeDesc SphereCollider::physicsShape() const {
-    detail::ShapeDesc d;
-    d.kind = detail::ShapeDesc::Kind::Sphere;
-    d.isTrigger = isTrigger;
-    d.center = center;
+    detail::ShapeDesc d = BaseShape(detail::ShapeDesc::Kind::Sphere);
     d.radius = radius;
     return d;
 }
 detail::ShapeDesc CapsuleCollider::physicsShape() const {
-    detail::ShapeDesc d;
-    d.kind = detail::ShapeDesc::Kind::Capsule;
-    d.isTrigger = isTrigger;
-    d.center = center;
+    detail::ShapeDesc d = BaseShape(detail::ShapeDesc::Kind::Capsule);
     d.radius = radius;
     d.height = height;
     d.direction = static_cast<uint8_t>(std::clamp(direction, 0, 2));

@@ -45,6 +45,10 @@ class Collider : public Behaviour {
     void OnDisable();
     static void Describe(ClassBuilder<Collider>& c);
 
+  protected:
+    // The part of a shape description every collider shares: kind, trigger flag, centre.
+    detail::ShapeDesc BaseShape(detail::ShapeDesc::Kind kind) const;
+
   private:
     friend class detail::PhysicsImpl;
     detail::ColliderState* state_ = nullptr;  // set while the physics world holds this collider

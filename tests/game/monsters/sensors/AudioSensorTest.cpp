@@ -22,10 +22,7 @@ public:
 // 0.3 seconds at the test world's 60 frames a second.
 constexpr int64_t kPauseFrames = 18;
 
-struct Hearing : ::testing::Test {
-    sensortest::Registered registered;
-    test::TestWorld w;
-    GameObject& monster = w.Create("Monster");
+struct Hearing : sensortest::SensorWorld {
     AudioSensor* sensor = nullptr;
     Recorder<AudioSensorDataProvider> heard;
 
@@ -43,12 +40,6 @@ struct Hearing : ::testing::Test {
         n.volume = volume;
         return n;
     }
-    template <class F>
-    bool TickUntil(F done, int frames = 30) {
-        for (int i = 0; i < frames && !done(); ++i) w.Tick();
-        return done();
-    }
-    int64_t frame() { return w.app().time().frameCount; }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 // Shared set-up of the sensor tests: the classes under their scene names, and small physics
 // worlds of boxes and spheres.
 #include <algorithm>
@@ -20,6 +21,21 @@ inline void RegisterClasses() {
 // Put first in a fixture, so the classes are registered before its world is made.
 struct Registered {
     Registered() { RegisterClasses(); }
+};
+
+// A world with a monster, for the sensor fixtures.
+struct SensorWorld : ::testing::Test {
+    Registered registered;
+    test::TestWorld w;
+    engine::GameObject& monster = w.Create("Monster");
+
+    // Ticks until `done` holds (at most `frames` frames); false when it never did.
+    template <class F>
+    bool TickUntil(F done, int frames = 30) {
+        for (int i = 0; i < frames && !done(); ++i) w.Tick();
+        return done();
+    }
+    int64_t frame() { return w.app().time().frameCount; }
 };
 
 constexpr int kBlockerLayer = 8;

@@ -19,10 +19,7 @@ public:
     bool IsDetecting(Sensor&) override { return !hiding; }
 };
 
-struct Sight : ::testing::Test {
-    sensortest::Registered registered;
-    test::TestWorld w;
-    GameObject& monster = w.Create("Monster");
+struct Sight : sensortest::SensorWorld {
     VisualSensor* sensor = nullptr;
     Recorder<VisualSensorDataProvider> seen, lost;
 
@@ -44,13 +41,6 @@ struct Sight : ::testing::Test {
         p.visibilityPoints = std::move(points);
         return p;
     }
-    // Ticks until `done` holds (at most `frames` frames); false when it never did.
-    template <class F>
-    bool TickUntil(F done, int frames = 30) {
-        for (int i = 0; i < frames && !done(); ++i) w.Tick();
-        return done();
-    }
-    int64_t frame() { return w.app().time().frameCount; }
 };
 
 }  // namespace
