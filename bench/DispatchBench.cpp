@@ -49,7 +49,9 @@ static void RunVirtualLoop(benchmark::State& state) {
     state.counters["object_bytes"] = sizeof(T);
 }
 
-static void BM_Update_VirtualLoop(benchmark::State& state) { RunVirtualLoop<VirtualCounter>(state); }
+static void BM_Update_VirtualLoop(benchmark::State& state) {
+    RunVirtualLoop<VirtualCounter>(state);
+}
 BENCHMARK(BM_Update_VirtualLoop)->Apply(Configure);
 
 static void BM_Update_VirtualLoopSmall(benchmark::State& state) {
@@ -61,7 +63,8 @@ static void BM_Update_World(benchmark::State& state) {
     engine::Application app;
     engine::World& w = app.world();
     std::vector<UpdateCounter*> counters;
-    for (int i = 0; i < kUpdaters; ++i) counters.push_back(&w.Create("Counter").Add<UpdateCounter>());
+    for (int i = 0; i < kUpdaters; ++i)
+        counters.push_back(&w.Create("Counter").Add<UpdateCounter>());
     w.RunPendingStarts();  // joins the Update list
     if (w.HookListSize(engine::ListHook::Update) != static_cast<size_t>(kUpdaters))
         state.SkipWithError("the Update list does not hold every counter");

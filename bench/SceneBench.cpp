@@ -1,7 +1,7 @@
 // Loading a generated scene of 10,000 objects with three components each, against parsing the
 // same text with nlohmann::json alone.
-#include <nlohmann/json.hpp>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -41,19 +41,31 @@ static const std::string& SceneText() {
         for (int i = 0; i < kObjects; ++i) {
             const std::string n = std::to_string(i);
             const std::string link = std::to_string((i + 1) % kObjects);  // a later object
-            add({"  { \"id\": \"o", n, "\", \"name\": \"Prop ", n,
+            add({"  { \"id\": \"o",
+                 n,
+                 "\", \"name\": \"Prop ",
+                 n,
                  "\", \"tag\": \"Untagged\", \"layer\": 0, \"active\": true,\n",
-                 "    \"position\": [", std::to_string(i % 100), ", 0.5, ", std::to_string(i / 100),
+                 "    \"position\": [",
+                 std::to_string(i % 100),
+                 ", 0.5, ",
+                 std::to_string(i / 100),
                  "], \"rotation\": [0, 90, 0], \"scale\": [1, 1, 1],\n",
                  "    \"components\": [\n",
                  "      { \"type\": \"BoxCollider\", \"size\": [1, 2, 0.1], \"center\": [0, 1, 0], "
                  "\"isTrigger\": false },\n",
-                 "      { \"type\": \"AudioSource\", \"volume\": 0.8, \"pitch\": 1.25, \"loop\": true, "
+                 "      { \"type\": \"AudioSource\", \"volume\": 0.8, \"pitch\": 1.25, \"loop\": "
+                 "true, "
                  "\"playOnAwake\": false },\n",
-                 "      { \"type\": \"BenchProp\", \"speed\": 2.5, \"count\": ", n,
-                 ", \"label\": \"prop number ", n, "\", \"offset\": [1, 2, 3], \"link\": \"o", link,
+                 "      { \"type\": \"BenchProp\", \"speed\": 2.5, \"count\": ",
+                 n,
+                 ", \"label\": \"prop number ",
+                 n,
+                 "\", \"offset\": [1, 2, 3], \"link\": \"o",
+                 link,
                  "\" } ],\n",
-                 "    \"children\": [] }", i + 1 < kObjects ? ",\n" : "\n"});
+                 "    \"children\": [] }",
+                 i + 1 < kObjects ? ",\n" : "\n"});
         }
         s += "] }\n";
         return s;

@@ -53,10 +53,14 @@ static void RunIdleFrames(benchmark::State& state, int sequences) {
     state.counters["waiting"] = static_cast<double>(sequences);
 }
 
-static void BM_Frame_NoSequences(benchmark::State& state) { RunIdleFrames(state, 0); }
+static void BM_Frame_NoSequences(benchmark::State& state) {
+    RunIdleFrames(state, 0);
+}
 BENCHMARK(BM_Frame_NoSequences)->Apply(Configure)->Unit(benchmark::kNanosecond);
 
-static void BM_Frame_100kWaiting(benchmark::State& state) { RunIdleFrames(state, kSequences); }
+static void BM_Frame_100kWaiting(benchmark::State& state) {
+    RunIdleFrames(state, kSequences);
+}
 BENCHMARK(BM_Frame_100kWaiting)->Apply(Configure)->Unit(benchmark::kNanosecond);
 
 static void BM_Resume_StdFunction(benchmark::State& state) {
@@ -116,7 +120,8 @@ std::string SequenceMemoryLine() {
     app.RunFrames(2);  // the waits leave staging for the timer heap
     const size_t heap1 = HeapInUse();
     const size_t frames = engine::Sequence::FrameCount() - frames0;
-    if (frames != static_cast<size_t>(kSequences)) return "sequence memory: not measured (frames ended early)";
+    if (frames != static_cast<size_t>(kSequences))
+        return "sequence memory: not measured (frames ended early)";
     const size_t frame = (engine::Sequence::FrameBytes() - bytes0) / frames;
     const size_t total = heap1 > heap0 ? (heap1 - heap0) / frames : 0;
     char line[256];

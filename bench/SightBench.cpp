@@ -39,10 +39,10 @@ constexpr float kStep = 0.02f;
 
 struct SensorSite {
     engine::Vec3 eye;
-    engine::Vec3 provider;                // the provider object's position
-    engine::Vec3 local[kPoints];          // its visibility points, in its own space
-    engine::Vec3 world[kPoints];          // the same points in world space
-    int firstClear = -1;                  // -1: every point hidden
+    engine::Vec3 provider;        // the provider object's position
+    engine::Vec3 local[kPoints];  // its visibility points, in its own space
+    engine::Vec3 world[kPoints];  // the same points in world space
+    int firstClear = -1;          // -1: every point hidden
 };
 
 struct Scene {
@@ -76,7 +76,8 @@ struct Scene {
                     s.local[i] = s.world[i] - s.provider;
                     blocker[index(a + corner[i][0], b + corner[i][1])] = i < pattern;
                 }
-                sweepsPerPass += static_cast<uint64_t>(s.firstClear >= 0 ? s.firstClear + 1 : kPoints);
+                sweepsPerPass +=
+                    static_cast<uint64_t>(s.firstClear >= 0 ? s.firstClear + 1 : kPoints);
                 seenPerPass += s.firstClear >= 0 ? 1 : 0;
                 sensors.push_back(s);
             }
@@ -110,7 +111,7 @@ struct SightSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 // Tells each pass apart: the sensor asks its provider once per pass.
 class CountingProvider : public Sensors::VisualSensorDataProvider {
-public:
+  public:
     uint64_t asked = 0;
     bool IsDetecting(Sensor&) override {
         ++asked;

@@ -23,8 +23,8 @@ constexpr Goal kGoals[] = {
      "BM_Update_VirtualLoop", 1.2},
     {"update dispatch, 10000 behaviours vs virtual calls on 16-byte objects", "BM_Update_World",
      "BM_Update_VirtualLoopSmall", 0},
-    {"idle frame, 100000 waiting sequences vs none", "BM_Frame_100kWaiting",
-     "BM_Frame_NoSequences", 1.05},
+    {"idle frame, 100000 waiting sequences vs none", "BM_Frame_100kWaiting", "BM_Frame_NoSequences",
+     1.05},
     {"resume 100000 sequences vs std::function calls", "BM_Resume_Sequences",
      "BM_Resume_StdFunction", 3.0},
     {"scene load, 10000 objects x 3 components vs nlohmann::json parse", "BM_Scene_Build",
@@ -44,14 +44,15 @@ constexpr Goal kGoals[] = {
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.
 class CollectingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     explicit CollectingReporter(OutputOptions o) : ConsoleReporter(o) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const std::string name = r.run_name.function_name;
-            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double seconds =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (r.run_type == Run::RT_Aggregate) {
                 if (r.aggregate_name == "median") median_[name] = seconds;
             } else {
@@ -73,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::map<std::string, double> median_;
     std::map<std::string, std::vector<double>> single_;
 };
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const Goal& g : kGoals) {
         double engine = 0, baseline = 0;
-        if (!reporter.Time(g.engine, engine) || !reporter.Time(g.baseline, baseline) || baseline <= 0) {
+        if (!reporter.Time(g.engine, engine) || !reporter.Time(g.baseline, baseline) ||
+            baseline <= 0) {
             std::printf("%s: not measured\n", g.name);
             continue;
         }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void RegisterCoreClasses(ClassRegistry& r) { r.Register<Transform>("Transform"); }
+void RegisterCoreClasses(ClassRegistry& r) {
+    r.Register<Transform>("Transform");
+}
 
 void RegisterEngineClasses() {
     static bool done = false;

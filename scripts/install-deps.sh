@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
   libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
 )
 
 missing=()

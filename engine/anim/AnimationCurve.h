@@ -28,7 +28,7 @@ struct Keyframe {
 // by time ...). Before the first key and after the last it holds the end values; a curve
 // without keys is 0 everywhere.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys,
                    CurveInterpolation interpolation = CurveInterpolation::Linear);
@@ -52,7 +52,7 @@ public:
 
     bool operator==(const AnimationCurve&) const = default;
 
-private:
+  private:
     // Slope of the spline at key `i` (smooth curves).
     float Tangent(size_t i) const;
     std::vector<Keyframe> keys_;

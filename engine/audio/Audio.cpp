@@ -11,7 +11,9 @@
 namespace engine {
 
 // The null device runs on unscaled time, as real audio does; pitch changes the play rate.
-static double Now() { return Application::Current().time().unscaledTime; }
+static double Now() {
+    return Application::Current().time().unscaledTime;
+}
 
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip)
@@ -40,7 +42,8 @@ void AudioSource::Play() {
 void AudioSource::PlayDelayed(float delay) {
     startedAt_ = Now() + delay;
     pausedAt_ = -1;
-    Trace::Add("sound-played", gameObject().Path(), (clip ? clip->name : "(no clip)") + std::string(" delayed"));
+    Trace::Add("sound-played", gameObject().Path(),
+               (clip ? clip->name : "(no clip)") + std::string(" delayed"));
 }
 
 void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float volumeScale) {
@@ -93,10 +96,18 @@ float AudioSource::time() const {
     return static_cast<float>(std::min<double>(t, clip->length));
 }
 
-float AudioListener::volume() { return Application::Current().audio().listenerVolume; }
-void AudioListener::SetVolume(float v) { Application::Current().audio().listenerVolume = v; }
-bool AudioListener::pause() { return Application::Current().audio().paused; }
-void AudioListener::SetPause(bool p) { Application::Current().audio().paused = p; }
+float AudioListener::volume() {
+    return Application::Current().audio().listenerVolume;
+}
+void AudioListener::SetVolume(float v) {
+    Application::Current().audio().listenerVolume = v;
+}
+bool AudioListener::pause() {
+    return Application::Current().audio().paused;
+}
+void AudioListener::SetPause(bool p) {
+    Application::Current().audio().paused = p;
+}
 
 void RegisterAudioClasses(ClassRegistry& r) {
     r.Register<AudioSource>("AudioSource");

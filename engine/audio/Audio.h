@@ -9,13 +9,13 @@
 namespace engine {
 
 class AudioClip : public Asset {
-public:
+  public:
     float length = 0;  // seconds
 };
 
 // A sound emitter. Headless it plays on a null device that keeps the exact playing state.
 class AudioSource : public Behaviour {
-public:
+  public:
     Ref<AudioClip> clip;
     float volume = 1;
     float pitch = 1;
@@ -28,7 +28,9 @@ public:
     void Play();
     void PlayDelayed(float delay);
     void PlayOneShot(const Ref<AudioClip>& c, float volumeScale = 1);
-    void PlayOneShot(AudioClip* c, float volumeScale = 1) { PlayOneShot(Ref<AudioClip>(c), volumeScale); }
+    void PlayOneShot(AudioClip* c, float volumeScale = 1) {
+        PlayOneShot(Ref<AudioClip>(c), volumeScale);
+    }
     void Stop();
     void Pause();
     void UnPause();
@@ -41,8 +43,8 @@ public:
     void Awake();
     static void Describe(ClassBuilder<AudioSource>& c);
 
-private:
-    double startedAt_ = -1;   // unscaled time the clip started; -1 stopped
+  private:
+    double startedAt_ = -1;  // unscaled time the clip started; -1 stopped
     double pausedAt_ = -1;
     struct Shot {
         double until;
@@ -51,7 +53,7 @@ private:
 };
 
 class AudioListener : public Behaviour {
-public:
+  public:
     static float volume();
     static void SetVolume(float v);
     static bool pause();

@@ -74,7 +74,8 @@ Application::Application(Options opts) : opts_(std::move(opts)) {
         hasContent_ = true;
         input_->SetAxes(project_->axes);
         if (!project_->qualityNames.empty()) quality_->names = project_->qualityNames;
-        quality_->level = std::clamp(project_->qualityLevel, 0, static_cast<int>(quality_->names.size()) - 1);
+        quality_->level =
+            std::clamp(project_->qualityLevel, 0, static_cast<int>(quality_->names.size()) - 1);
         screen_->width = project_->screenWidth;
         screen_->height = project_->screenHeight;
         screen_->current = {screen_->width, screen_->height, 60};
@@ -98,7 +99,9 @@ Application& Application::Current() {
     if (!g_app) throw std::logic_error("no Application is running");
     return *g_app;
 }
-Application* Application::TryCurrent() { return g_app; }
+Application* Application::TryCurrent() {
+    return g_app;
+}
 
 PrefStore& Application::prefs() {
     if (!prefs_) prefs_ = std::make_unique<PrefStore>(dataDir_ / "prefs.sqlite");
@@ -137,8 +140,12 @@ void Application::Quit() {
     if (g_app) g_app->quit_ = true;
 }
 
-std::string Application::persistentDataPath() { return Current().dataDir_.string(); }
-int Application::targetFrameRate() { return Current().targetFrameRate_; }
+std::string Application::persistentDataPath() {
+    return Current().dataDir_.string();
+}
+int Application::targetFrameRate() {
+    return Current().targetFrameRate_;
+}
 void Application::SetTargetFrameRate(int fps) {
     Current().targetFrameRate_ = fps;
     Trace::Add("frame-rate", std::to_string(fps));
@@ -193,16 +200,32 @@ void Application::RunOverlay(const std::vector<InputEvent>& events) {
         // The overlay's origin is the top left corner.
         ev.mousePosition = {e.position.x, static_cast<float>(screen_->height) - e.position.y};
         switch (e.kind) {
-            case InputEvent::Kind::MouseDown: ev.type = EventType::MouseDown; ev.button = e.button; break;
-            case InputEvent::Kind::MouseUp: ev.type = EventType::MouseUp; ev.button = e.button; break;
-            case InputEvent::Kind::Touch:
-                if (e.phase == TouchPhase::Began) ev.type = EventType::MouseDown;
-                else if (e.phase == TouchPhase::Ended) ev.type = EventType::MouseUp;
-                else ev.type = EventType::MouseDrag;
+            case InputEvent::Kind::MouseDown:
+                ev.type = EventType::MouseDown;
+                ev.button = e.button;
                 break;
-            case InputEvent::Kind::KeyDown: ev.type = EventType::KeyDown; ev.keyCode = static_cast<int>(e.key); break;
-            case InputEvent::Kind::KeyUp: ev.type = EventType::KeyUp; ev.keyCode = static_cast<int>(e.key); break;
-            default: continue;
+            case InputEvent::Kind::MouseUp:
+                ev.type = EventType::MouseUp;
+                ev.button = e.button;
+                break;
+            case InputEvent::Kind::Touch:
+                if (e.phase == TouchPhase::Began)
+                    ev.type = EventType::MouseDown;
+                else if (e.phase == TouchPhase::Ended)
+                    ev.type = EventType::MouseUp;
+                else
+                    ev.type = EventType::MouseDrag;
+                break;
+            case InputEvent::Kind::KeyDown:
+                ev.type = EventType::KeyDown;
+                ev.keyCode = static_cast<int>(e.key);
+                break;
+            case InputEvent::Kind::KeyUp:
+                ev.type = EventType::KeyUp;
+                ev.keyCode = static_cast<int>(e.key);
+                break;
+            default:
+                continue;
         }
         pass(ev);
     }
@@ -230,7 +253,8 @@ void Application::Tick() {
     t.unscaledTime += real;
     t.deltaTime = std::min(real, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
-    t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8 + t.deltaTime * 0.2;
+    t.smoothDeltaTime =
+        t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8 + t.deltaTime * 0.2;
     ++t.frameCount;
     sched.SetNow(t.time, t.frameCount);
 
@@ -265,7 +289,8 @@ void Application::Tick() {
 
     // 8. Cameras in depth order.
     auto cams = Camera::allCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) w.RunRenderHooks(c->gameObject(), true);
     for (Camera* c : cams) w.RunRenderHooks(c->gameObject(), false);
 
@@ -283,9 +308,15 @@ void Application::Tick() {
 }
 
 // Prefs facade.
-int Prefs::GetInt(const std::string& k) { return Application::Current().prefs().GetInt(k); }
-float Prefs::GetFloat(const std::string& k) { return Application::Current().prefs().GetFloat(k); }
-std::string Prefs::GetString(const std::string& k) { return Application::Current().prefs().GetString(k); }
+int Prefs::GetInt(const std::string& k) {
+    return Application::Current().prefs().GetInt(k);
+}
+float Prefs::GetFloat(const std::string& k) {
+    return Application::Current().prefs().GetFloat(k);
+}
+std::string Prefs::GetString(const std::string& k) {
+    return Application::Current().prefs().GetString(k);
+}
 void Prefs::SetInt(const std::string& k, int v) {
     Application::Current().prefs().SetInt(k, v);
     Trace::Add("pref-written", k, std::to_string(v));
@@ -298,11 +329,15 @@ void Prefs::SetString(const std::string& k, const std::string& v) {
     Application::Current().prefs().SetString(k, v);
     Trace::Add("pref-written", k, "\"" + v + "\"");
 }
-bool Prefs::HasKey(const std::string& k) { return Application::Current().prefs().HasKey(k); }
+bool Prefs::HasKey(const std::string& k) {
+    return Application::Current().prefs().HasKey(k);
+}
 void Prefs::DeleteKey(const std::string& k) {
     Application::Current().prefs().DeleteKey(k);
     Trace::Add("pref-deleted", k);
 }
-void Prefs::Save() { Application::Current().prefs().Save(); }
+void Prefs::Save() {
+    Application::Current().prefs().Save();
+}
 
 }  // namespace engine

@@ -29,7 +29,7 @@ class NavWorld;
 // One run of the game: owns the world, the scenes, the store and the platform state.
 // Game code reaches it through the static classes (Time, Input, Prefs, SceneManager ...).
 class Application {
-public:
+  public:
     struct Options {
         std::filesystem::path contentDir;  // empty: no content (tests build worlds in code)
         std::filesystem::path dataDir;     // empty: a fresh temporary folder
@@ -86,7 +86,7 @@ public:
     // Called between frames by whoever owns the loop (runner, tests) to add services.
     std::function<void(Application&)> beforeFrame;
 
-private:
+  private:
     Options opts_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
@@ -116,7 +116,7 @@ private:
 
 // The persistent preference store of the current Application.
 class Prefs {
-public:
+  public:
     static int GetInt(const std::string& key);
     static float GetFloat(const std::string& key);
     static std::string GetString(const std::string& key);

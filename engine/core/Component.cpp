@@ -7,12 +7,20 @@
 
 namespace engine {
 
-Component::Component() { hookIndex_.fill(-1); }
+Component::Component() {
+    hookIndex_.fill(-1);
+}
 Component::~Component() = default;
 
-Transform& Component::transform() const { return go_->transform(); }
-const std::string& Component::tag() const { return go_->tag; }
-bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
+Transform& Component::transform() const {
+    return go_->transform();
+}
+const std::string& Component::tag() const {
+    return go_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return go_->tag == t;
+}
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
@@ -31,7 +39,9 @@ static Scheduler* SchedulerOf(const Behaviour& b) {
     return w ? &w->scheduler() : nullptr;
 }
 
-SequenceHandle Behaviour::StartSequence(Sequence seq) { return StartSequence({}, std::move(seq)); }
+SequenceHandle Behaviour::StartSequence(Sequence seq) {
+    return StartSequence({}, std::move(seq));
+}
 
 SequenceHandle Behaviour::StartSequence(std::string_view name, Sequence seq) {
     if (!gameObject().activeInHierarchy() || gameObject().destroying()) {

@@ -16,11 +16,19 @@ class ClassInfo;
 class World;
 
 // The per-frame hooks kept in dense dispatch lists.
-enum class ListHook : uint8_t { Update, FixedUpdate, LateUpdate, OnGUI, OnPreRender, OnPostRender, Count };
+enum class ListHook : uint8_t {
+    Update,
+    FixedUpdate,
+    LateUpdate,
+    OnGUI,
+    OnPreRender,
+    OnPostRender,
+    Count
+};
 constexpr size_t kListHookCount = static_cast<size_t>(ListHook::Count);
 
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -42,16 +50,17 @@ public:
     bool started() const { return started_; }
     bool live() const { return live_; }  // enabled and in an active object of the world
 
-protected:
+  protected:
     friend class World;
     friend class GameObject;
     friend class ClassRegistry;
     virtual bool enabledFlag() const { return true; }
 
-private:
+  private:
     GameObject* go_ = nullptr;
     const ClassInfo* cls_ = nullptr;
-    bool awoken_ = false, started_ = false, live_ = false, destroying_ = false, startQueued_ = false;
+    bool awoken_ = false, started_ = false, live_ = false, destroying_ = false,
+         startQueued_ = false;
     std::array<int32_t, kListHookCount> hookIndex_;
 };
 
@@ -59,7 +68,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 // A component that can be switched on and off, and runs timed sequences and delayed calls.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const { return live(); }
@@ -76,10 +85,10 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method = {}) const;
 
-protected:
+  protected:
     bool enabledFlag() const override { return enabled_; }
 
-private:
+  private:
     friend class World;
     friend class Scheduler;
     bool enabled_ = true;

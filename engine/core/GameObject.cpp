@@ -45,8 +45,8 @@ void GameObject::SetActive(bool on) {
     if (world_) {
         world_->OnActiveChanged(*this);
     } else {
-        activeInHierarchy_ = on && (!transform_->parent() ||
-                                    transform_->parent()->gameObject().activeInHierarchy_);
+        activeInHierarchy_ =
+            on && (!transform_->parent() || transform_->parent()->gameObject().activeInHierarchy_);
     }
 }
 
@@ -82,8 +82,10 @@ bool GameObject::SendMessage(std::string_view method, const Value& arg, SendMess
         received = true;
         World* w = world_ ? world_ : World::Current();
         bool fits = true;
-        if (w) w->Guard(c, "SendMessage", [&] { fits = m->call(c, arg); });
-        else fits = m->call(c, arg);
+        if (w)
+            w->Guard(c, "SendMessage", [&] { fits = m->call(c, arg); });
+        else
+            fits = m->call(c, arg);
         if (!fits)
             Log::Error("SendMessage " + std::string(method) + " on '" + Path() + "': argument " +
                        arg.ToString() + " does not fit " + ci->name + "." + m->name);
@@ -101,7 +103,8 @@ void GameObject::BroadcastMessage(std::string_view method, const Value& arg,
         any = true;
     }
     if (!any && opts == SendMessageOptions::RequireReceiver)
-        Log::Error("BroadcastMessage " + std::string(method) + " has no receiver on '" + Path() + "'");
+        Log::Error("BroadcastMessage " + std::string(method) + " has no receiver on '" + Path() +
+                   "'");
 }
 
 GameObject* GameObject::Find(std::string_view n) {

@@ -18,7 +18,7 @@ constexpr int kPersistentScene = -1;
 constexpr int kNoScene = -2;  // built but not yet in the world (a scene being loaded)
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -84,7 +84,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     Component& Attach(std::unique_ptr<Component> c, const ClassInfo* cls);
@@ -122,7 +122,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy_) return out;
     for (auto* t : GetComponents<T>()) out.push_back(t);
     for (Transform* c : transform_->children())
-        for (auto* t : c->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (auto* t : c->gameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -12,13 +12,13 @@ enum class LogType { Info, Warning, Error };
 struct LogEntry {
     LogType type;
     std::string text;
-    double time = 0;        // game time when written
+    double time = 0;  // game time when written
     int64_t frame = 0;
 };
 
 // Where log lines of one Application go. Tests read `entries`.
 class LogSink {
-public:
+  public:
     void Write(LogType type, std::string text);
     const std::vector<LogEntry>& entries() const { return entries_; }
     bool Contains(std::string_view text) const;
@@ -31,13 +31,13 @@ public:
     // When set, lines are also printed to stderr.
     bool echo = false;
 
-private:
+  private:
     std::vector<LogEntry> entries_;
 };
 
 // The game's log. Writes to the current Application's sink, or to stderr when there is none.
 class Log {
-public:
+  public:
     static void Info(std::string text);
     static void Warning(std::string text);
     static void Error(std::string text);

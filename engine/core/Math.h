@@ -62,7 +62,9 @@ struct Vec3 {
     static constexpr Vec3 forward() { return {0, 0, 1}; }
     static constexpr Vec3 right() { return {1, 0, 0}; }
 };
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
@@ -114,17 +116,26 @@ namespace Mathf {
 constexpr float PI = 3.14159265358979f;
 constexpr float Deg2Rad = PI / 180.f;
 constexpr float Rad2Deg = 180.f / PI;
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 // Rounds halves to the even neighbour, as the platform's rounding does.
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 inline bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1754944e-38f * 8);
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1754944e-38f * 8);
 }
 }  // namespace Mathf
 

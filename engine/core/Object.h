@@ -11,7 +11,7 @@ class ClassInfo;
 // Each object owns a slot in a process-wide generation table; destroying the object bumps the
 // generation, so every Ref to it reads as null from then on.
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,7 +28,7 @@ public:
 
     static bool Alive(uint32_t slot, uint32_t gen);
 
-private:
+  private:
     uint32_t slot_;
     uint32_t gen_;
 };

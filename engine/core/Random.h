@@ -8,7 +8,7 @@ namespace engine {
 
 // Seedable uniform random numbers of the current Application.
 class Random {
-public:
+  public:
     // Integers exclude the upper bound; floats include both bounds.
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

@@ -11,7 +11,7 @@ namespace engine {
 // Thrown when a null or destroyed Ref is dereferenced. The engine catches it at every boundary
 // (hook, sequence step, listener, broadcast), names the field, component and object, and goes on.
 class MissingReference : public std::exception {
-public:
+  public:
     MissingReference(const void* ref, std::string targetType)
         : ref_(ref), targetType_(std::move(targetType)) {
         message_ = "missing reference to a " + targetType_;
@@ -20,7 +20,7 @@ public:
     const void* refAddress() const { return ref_; }
     const std::string& targetType() const { return targetType_; }
 
-private:
+  private:
     const void* ref_;
     std::string targetType_;
     std::string message_;
@@ -31,16 +31,13 @@ std::string PrettyTypeName(const std::type_info& t);
 // A generation-checked link to an Object. Reads as null once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
     Ref(T& p) { reset(&p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) {
-        reset(o.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { reset(o.get()); }
 
     void reset(T* p = nullptr) {
         ptr_ = p;
@@ -76,7 +73,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.alive(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;

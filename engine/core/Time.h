@@ -4,8 +4,8 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;               // game time (scaled)
-    double deltaTime = 0;          // this frame, scaled
+    double time = 0;       // game time (scaled)
+    double deltaTime = 0;  // this frame, scaled
     double smoothDeltaTime = 0;
     double unscaledTime = 0;
     double unscaledDeltaTime = 0;
@@ -20,7 +20,7 @@ struct TimeState {
 
 // Game time of the current Application.
 class Time {
-public:
+  public:
     static float time();
     static float deltaTime();  // the fixed step inside FixedUpdate
     static float smoothDeltaTime();

@@ -39,7 +39,8 @@ std::string TraceSink::Readable(const TraceEvent& e) {
 }
 
 std::string TraceSink::JsonLine(const TraceEvent& e) {
-    nlohmann::json j = {{"t", e.time}, {"frame", e.frame}, {"kind", e.kind}, {"subject", e.subject}};
+    nlohmann::json j = {
+        {"t", e.time}, {"frame", e.frame}, {"kind", e.kind}, {"subject", e.subject}};
     if (!e.detail.empty()) j["detail"] = e.detail;
     return j.dump();
 }

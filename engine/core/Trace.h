@@ -18,7 +18,7 @@ struct TraceEvent {
 };
 
 class TraceSink {
-public:
+  public:
     void Add(std::string kind, std::string subject, std::string detail = {});
     const std::vector<TraceEvent>& events() const { return events_; }
     std::vector<TraceEvent> OfKind(std::string_view kind) const;
@@ -31,12 +31,12 @@ public:
     static std::string Readable(const TraceEvent& e);
     static std::string JsonLine(const TraceEvent& e);
 
-private:
+  private:
     std::vector<TraceEvent> events_;
 };
 
 class Trace {
-public:
+  public:
     static void Add(std::string kind, std::string subject, std::string detail = {});
 };
 

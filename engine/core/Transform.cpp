@@ -45,8 +45,10 @@ void Transform::Translate(Vec3 delta, bool worldSpace) {
 
 void Transform::Rotate(Vec3 e, bool worldSpace) {
     Quat q = Quat::Euler(e);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

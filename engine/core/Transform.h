@@ -11,7 +11,7 @@ namespace engine {
 // Every change goes through a setter, so the engine can tell whether anything moved at all
 // (physics queries skip re-syncing a world where nothing did).
 class Transform : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -62,7 +62,7 @@ public:
     Transform& root();
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     Vec3 localPosition_;

@@ -15,18 +15,27 @@ World* g_current = nullptr;
 
 Hooks::Plain ListFn(const ClassInfo& ci, ListHook h) {
     switch (h) {
-        case ListHook::Update: return ci.hooks.Update;
-        case ListHook::FixedUpdate: return ci.hooks.FixedUpdate;
-        case ListHook::LateUpdate: return ci.hooks.LateUpdate;
-        case ListHook::OnGUI: return ci.hooks.OnGUI;
-        case ListHook::OnPreRender: return ci.hooks.OnPreRender;
-        case ListHook::OnPostRender: return ci.hooks.OnPostRender;
-        default: return nullptr;
+        case ListHook::Update:
+            return ci.hooks.Update;
+        case ListHook::FixedUpdate:
+            return ci.hooks.FixedUpdate;
+        case ListHook::LateUpdate:
+            return ci.hooks.LateUpdate;
+        case ListHook::OnGUI:
+            return ci.hooks.OnGUI;
+        case ListHook::OnPreRender:
+            return ci.hooks.OnPreRender;
+        case ListHook::OnPostRender:
+            return ci.hooks.OnPostRender;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
 
-World::World() { g_current = this; }
+World::World() {
+    g_current = this;
+}
 World::~World() {
     // Tear down without callbacks: the run is over.
     for (auto& o : objects_)
@@ -93,7 +102,8 @@ void World::Refresh(Component& c) {
     bool should = go.activeInHierarchy_ && !go.destroying_ && c.enabledFlag() && !c.destroying_;
     if (should && !c.live_) {
         c.live_ = true;
-        if (c.started_) AddToLists(c);
+        if (c.started_)
+            AddToLists(c);
         else if (!c.startQueued_) {
             c.startQueued_ = true;
             pendingStart_.push_back(&c);
@@ -176,10 +186,18 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunFixedUpdate() { Dispatch(ListHook::FixedUpdate, "FixedUpdate"); }
-void World::RunUpdate() { Dispatch(ListHook::Update, "Update"); }
-void World::RunLateUpdate() { Dispatch(ListHook::LateUpdate, "LateUpdate"); }
-void World::RunOnGUI() { Dispatch(ListHook::OnGUI, "OnGUI"); }
+void World::RunFixedUpdate() {
+    Dispatch(ListHook::FixedUpdate, "FixedUpdate");
+}
+void World::RunUpdate() {
+    Dispatch(ListHook::Update, "Update");
+}
+void World::RunLateUpdate() {
+    Dispatch(ListHook::LateUpdate, "LateUpdate");
+}
+void World::RunOnGUI() {
+    Dispatch(ListHook::OnGUI, "OnGUI");
+}
 
 void World::RunRenderHooks(GameObject& cam, bool pre) {
     for (size_t i = 0; i < cam.components_.size(); ++i) {
@@ -230,8 +248,8 @@ void World::SendMouse(GameObject& to, int kind) {
 
 void World::OnActiveChanged(GameObject& obj) {
     if (obj.world_ != this) return;
-    bool parentActive = !obj.transform().parent() ||
-                        obj.transform().parent()->gameObject().activeInHierarchy_;
+    bool parentActive =
+        !obj.transform().parent() || obj.transform().parent()->gameObject().activeInHierarchy_;
     // Collect the objects whose state flips, then notify in hierarchy order.
     std::vector<GameObject*> flipped;
     std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool pa) {
@@ -254,7 +272,9 @@ void World::OnActiveChanged(GameObject& obj) {
     }
 }
 
-void World::OnEnabledChanged(Component& c) { Refresh(c); }
+void World::OnEnabledChanged(Component& c) {
+    Refresh(c);
+}
 
 void World::Destroy(GameObject& obj, double delay) {
     if (obj.destroying_) return;
@@ -273,7 +293,9 @@ void World::Destroy(Component& c) {
     pendingComponentDestroy_.push_back(Ref<Component>(&c));
 }
 
-void World::DestroyImmediate(GameObject& obj) { DestroyNow(obj); }
+void World::DestroyImmediate(GameObject& obj) {
+    DestroyNow(obj);
+}
 
 void World::DontDestroyOnLoad(GameObject& obj) {
     Transform& root = obj.transform().root();
@@ -471,15 +493,17 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
 
 void World::ReportError(std::exception_ptr e, Component* c, const char* where) {
     std::string who;
-    if (c) who = " in " + std::string(where) + " of " + c->typeName() + " on '" + c->gameObject().Path() + "'";
+    if (c)
+        who = " in " + std::string(where) + " of " + c->typeName() + " on '" +
+              c->gameObject().Path() + "'";
     try {
         std::rethrow_exception(e);
     } catch (const MissingReference& m) {
         std::string field;
         if (c && c->classInfo()) field = c->classInfo()->FieldAt(c, m.refAddress());
         Log::Error("MissingReference: " +
-                   (field.empty() ? std::string("a link") : "the field '" + field + "'") +
-                   " (" + m.targetType() + ") is not set or was destroyed" + who);
+                   (field.empty() ? std::string("a link") : "the field '" + field + "'") + " (" +
+                   m.targetType() + ") is not set or was destroyed" + who);
     } catch (const std::exception& ex) {
         Log::Error(std::string("Exception: ") + ex.what() + who);
     } catch (...) {

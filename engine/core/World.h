@@ -20,7 +20,7 @@ struct Collision;
 
 // An engine service that joins the frame (physics, navigation, audio). Called in frame order.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void FixedStep(double /*dt*/) {}
     virtual void AfterUpdate(double /*dt*/) {}
@@ -29,7 +29,7 @@ public:
 
 // Owns the objects of the running scenes, the dispatch lists and the frame order.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -81,7 +81,7 @@ public:
     void FlushDestroys(double now);
 
     // Messages that reach disabled behaviours too.
-    void SendTrigger(GameObject& to, int kind, Collider& other);   // 0 enter, 1 stay, 2 exit
+    void SendTrigger(GameObject& to, int kind, Collider& other);  // 0 enter, 1 stay, 2 exit
     void SendCollision(GameObject& to, int kind, const Collision& c);
     void SendMouse(GameObject& to, int kind);  // 0 down, 1 up, 2 enter, 3 exit
 
@@ -113,7 +113,7 @@ public:
 
     static World* Current();
 
-private:
+  private:
     struct Entry {
         Component* c;
         void (*fn)(Component*);

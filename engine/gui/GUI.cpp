@@ -5,11 +5,21 @@
 
 namespace engine {
 
-GuiState& GUI::state() { return Application::Current().gui(); }
-Color GUI::color() { return state().color; }
-void GUI::SetColor(Color c) { state().color = c; }
-int GUI::depth() { return state().depth; }
-void GUI::SetDepth(int d) { state().depth = d; }
+GuiState& GUI::state() {
+    return Application::Current().gui();
+}
+Color GUI::color() {
+    return state().color;
+}
+void GUI::SetColor(Color c) {
+    state().color = c;
+}
+int GUI::depth() {
+    return state().depth;
+}
+void GUI::SetDepth(int d) {
+    state().depth = d;
+}
 
 static void Record(GuiDraw::Kind kind, Rect r, std::string texture, std::string text) {
     GuiState& g = GUI::state();
@@ -21,8 +31,12 @@ void GUI::DrawTexture(Rect r, const Texture* t) {
     if (!t) return;
     Record(GuiDraw::Kind::Texture, r, t->name, {});
 }
-void GUI::Label(Rect r, const std::string& text) { Record(GuiDraw::Kind::Label, r, {}, text); }
-void GUI::Box(Rect r, const std::string& text) { Record(GuiDraw::Kind::Box, r, {}, text); }
+void GUI::Label(Rect r, const std::string& text) {
+    Record(GuiDraw::Kind::Label, r, {}, text);
+}
+void GUI::Box(Rect r, const std::string& text) {
+    Record(GuiDraw::Kind::Box, r, {}, text);
+}
 
 bool GUI::Button(Rect r, const std::string& text) {
     Record(GuiDraw::Kind::Button, r, {}, text);
@@ -34,6 +48,8 @@ bool GUI::Button(Rect r, const std::string& text) {
     return false;
 }
 
-GuiEvent& GUI::currentEvent() { return state().current; }
+GuiEvent& GUI::currentEvent() {
+    return state().current;
+}
 
 }  // namespace engine

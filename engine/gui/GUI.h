@@ -29,7 +29,7 @@ struct GuiDraw {
     std::string text;
     Color color;
     int depth = 0;
-    std::string owner;    // object path of the component that drew it
+    std::string owner;  // object path of the component that drew it
 };
 
 struct GuiState {
@@ -46,7 +46,7 @@ struct GuiState {
 
 // The immediate-mode overlay, called from OnGUI.
 class GUI {
-public:
+  public:
     static Color color();
     static void SetColor(Color c);
     static int depth();

@@ -13,16 +13,26 @@ struct KeyName {
     KeyCode code;
 };
 const KeyName kNamed[] = {
-    {"None", KeyCode::None},         {"Backspace", KeyCode::Backspace},
-    {"Tab", KeyCode::Tab},           {"Return", KeyCode::Return},
-    {"Escape", KeyCode::Escape},     {"Space", KeyCode::Space},
-    {"Delete", KeyCode::Delete},     {"UpArrow", KeyCode::UpArrow},
-    {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
-    {"LeftArrow", KeyCode::LeftArrow}, {"RightShift", KeyCode::RightShift},
-    {"LeftShift", KeyCode::LeftShift}, {"RightControl", KeyCode::RightControl},
-    {"LeftControl", KeyCode::LeftControl}, {"RightAlt", KeyCode::RightAlt},
-    {"LeftAlt", KeyCode::LeftAlt},   {"Menu", KeyCode::Menu},
-    {"Mouse0", KeyCode::Mouse0},     {"Mouse1", KeyCode::Mouse1},
+    {"None", KeyCode::None},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Return", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"Delete", KeyCode::Delete},
+    {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},
+    {"RightArrow", KeyCode::RightArrow},
+    {"LeftArrow", KeyCode::LeftArrow},
+    {"RightShift", KeyCode::RightShift},
+    {"LeftShift", KeyCode::LeftShift},
+    {"RightControl", KeyCode::RightControl},
+    {"LeftControl", KeyCode::LeftControl},
+    {"RightAlt", KeyCode::RightAlt},
+    {"LeftAlt", KeyCode::LeftAlt},
+    {"Menu", KeyCode::Menu},
+    {"Mouse0", KeyCode::Mouse0},
+    {"Mouse1", KeyCode::Mouse1},
     {"Mouse2", KeyCode::Mouse2},
 };
 }  // namespace
@@ -32,9 +42,12 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view n) {
         if (n == k.name) return k.code;
     if (n.size() == 1) {
         char c = n[0];
-        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
-        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
-        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+        if (c >= 'A' && c <= 'Z')
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+        if (c >= 'a' && c <= 'z')
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+        if (c >= '0' && c <= '9')
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
     }
     if (n.size() == 6 && n.substr(0, 5) == "Alpha" && n[5] >= '0' && n[5] <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[5] - '0'));
@@ -62,7 +75,9 @@ std::string KeyCodeName(KeyCode k) {
     return std::to_string(v);
 }
 
-void InputState::SetAxes(std::vector<AxisDef> defs) { axes_ = std::move(defs); }
+void InputState::SetAxes(std::vector<AxisDef> defs) {
+    axes_ = std::move(defs);
+}
 
 const AxisDef* InputState::FindAxis(std::string_view name) const {
     for (auto& a : axes_)
@@ -155,13 +170,15 @@ std::vector<InputEvent> InputState::BeginFrame(float dt) {
 }
 
 float InputState::GetAxis(std::string_view name) const {
-    if (auto it = virtualAxis_.find(name); it != virtualAxis_.end() && it->second != 0) return it->second;
+    if (auto it = virtualAxis_.find(name); it != virtualAxis_.end() && it->second != 0)
+        return it->second;
     if (auto it = axisValue_.find(name); it != axisValue_.end()) return it->second;
     return 0;
 }
 
 float InputState::GetAxisRaw(std::string_view name) const {
-    if (auto it = virtualAxis_.find(name); it != virtualAxis_.end() && it->second != 0) return it->second;
+    if (auto it = virtualAxis_.find(name); it != virtualAxis_.end() && it->second != 0)
+        return it->second;
     const AxisDef* a = FindAxis(name);
     if (!a) return 0;
     float v = 0;
@@ -197,25 +214,63 @@ bool InputState::GetButtonUp(std::string_view name) const {
     return false;
 }
 
-InputState& Input::state() { return Application::Current().input(); }
-bool Input::GetKey(KeyCode k) { return state().GetKey(k); }
-bool Input::GetKeyDown(KeyCode k) { return state().GetKeyDown(k); }
-bool Input::GetKeyUp(KeyCode k) { return state().GetKeyUp(k); }
-static KeyCode MouseKey(int b) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b); }
-bool Input::GetMouseButton(int b) { return state().GetKey(MouseKey(b)); }
-bool Input::GetMouseButtonDown(int b) { return state().GetKeyDown(MouseKey(b)); }
-bool Input::GetMouseButtonUp(int b) { return state().GetKeyUp(MouseKey(b)); }
-bool Input::anyKeyDown() { return state().anyKeyDown(); }
-float Input::GetAxis(std::string_view n) { return state().GetAxis(n); }
-float Input::GetAxisRaw(std::string_view n) { return state().GetAxisRaw(n); }
-bool Input::GetButton(std::string_view n) { return state().GetButton(n); }
-bool Input::GetButtonDown(std::string_view n) { return state().GetButtonDown(n); }
-bool Input::GetButtonUp(std::string_view n) { return state().GetButtonUp(n); }
-Vec2 Input::mousePosition() { return state().mousePosition; }
-int Input::touchCount() { return static_cast<int>(state().touches.size()); }
-Touch Input::GetTouch(int i) { return state().touches.at(static_cast<size_t>(i)); }
-Vec3 Input::acceleration() { return state().acceleration; }
-int Input::accelerationEventCount() { return static_cast<int>(state().accelerationEvents.size()); }
+InputState& Input::state() {
+    return Application::Current().input();
+}
+bool Input::GetKey(KeyCode k) {
+    return state().GetKey(k);
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return state().GetKeyDown(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return state().GetKeyUp(k);
+}
+static KeyCode MouseKey(int b) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b);
+}
+bool Input::GetMouseButton(int b) {
+    return state().GetKey(MouseKey(b));
+}
+bool Input::GetMouseButtonDown(int b) {
+    return state().GetKeyDown(MouseKey(b));
+}
+bool Input::GetMouseButtonUp(int b) {
+    return state().GetKeyUp(MouseKey(b));
+}
+bool Input::anyKeyDown() {
+    return state().anyKeyDown();
+}
+float Input::GetAxis(std::string_view n) {
+    return state().GetAxis(n);
+}
+float Input::GetAxisRaw(std::string_view n) {
+    return state().GetAxisRaw(n);
+}
+bool Input::GetButton(std::string_view n) {
+    return state().GetButton(n);
+}
+bool Input::GetButtonDown(std::string_view n) {
+    return state().GetButtonDown(n);
+}
+bool Input::GetButtonUp(std::string_view n) {
+    return state().GetButtonUp(n);
+}
+Vec2 Input::mousePosition() {
+    return state().mousePosition;
+}
+int Input::touchCount() {
+    return static_cast<int>(state().touches.size());
+}
+Touch Input::GetTouch(int i) {
+    return state().touches.at(static_cast<size_t>(i));
+}
+Vec3 Input::acceleration() {
+    return state().acceleration;
+}
+int Input::accelerationEventCount() {
+    return static_cast<int>(state().accelerationEvents.size());
+}
 AccelerationEvent Input::GetAccelerationEvent(int i) {
     return state().accelerationEvents.at(static_cast<size_t>(i));
 }

@@ -12,15 +12,75 @@
 namespace engine {
 
 enum class KeyCode : int {
-    None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Delete = 127,
-    UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    RightShift = 303,
+    LeftShift,
+    RightControl,
+    LeftControl,
+    RightAlt,
+    LeftAlt,
     Menu = 319,
-    Mouse0 = 323, Mouse1, Mouse2,
+    Mouse0 = 323,
+    Mouse1,
+    Mouse2,
 };
 // "Escape", "E", "Alpha1", "Menu" ...; nullopt for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
@@ -65,9 +125,10 @@ struct InputEvent {
 
 // The input state of one Application.
 class InputState {
-public:
+  public:
     void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
-    // Applies queued events for the new frame. Returns the pointer events, for taps and the overlay.
+    // Applies queued events for the new frame. Returns the pointer events, for taps and the
+    // overlay.
     std::vector<InputEvent> BeginFrame(float dt);
     void SetAxes(std::vector<AxisDef> defs);
 
@@ -87,19 +148,19 @@ public:
     Vec3 acceleration{0, 0, -1};
     std::vector<AccelerationEvent> accelerationEvents;
 
-private:
+  private:
     const AxisDef* FindAxis(std::string_view name) const;
     std::vector<InputEvent> queued_;
     std::set<KeyCode> held_, down_, up_;
     std::vector<AxisDef> axes_;
-    std::map<std::string, float, std::less<>> axisValue_;     // smoothed key axes
-    std::map<std::string, float, std::less<>> virtualAxis_;   // set directly (script, touch pad)
+    std::map<std::string, float, std::less<>> axisValue_;    // smoothed key axes
+    std::map<std::string, float, std::less<>> virtualAxis_;  // set directly (script, touch pad)
     std::map<int, Touch> activeTouches_;
 };
 
 // Static access for game code, like the platform's input class.
 class Input {
-public:
+  public:
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);

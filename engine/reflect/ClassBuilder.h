@@ -18,12 +18,11 @@ SequenceHandle StartSequenceOn(Component* self, Sequence seq);
 // event lists and delayed calls can reach by name.
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> ClassBuilder& field(std::string name, M C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
@@ -35,14 +34,15 @@ public:
         f.copy = [m](void* dst, const void* src, CloneContext& ctx) {
             FieldTraits<M>::Copy(static_cast<T*>(dst)->*m, static_cast<const T*>(src)->*m, ctx);
         };
-        f.address = [m](const void* obj) -> const void* { return &(static_cast<const T*>(obj)->*m); };
+        f.address = [m](const void* obj) -> const void* {
+            return &(static_cast<const T*>(obj)->*m);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& method(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> ClassBuilder& method(std::string name, R (C::*fn)()) {
         MethodInfo mi;
         mi.name = std::move(name);
         mi.arity = 0;
@@ -56,8 +56,7 @@ public:
     }
 
     template <class C, class R, class P>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& method(std::string name, R (C::*fn)(P)) {
+    requires std::is_base_of_v<C, T> ClassBuilder& method(std::string name, R (C::*fn)(P)) {
         MethodInfo mi;
         mi.name = std::move(name);
         mi.arity = 1;
@@ -75,7 +74,7 @@ public:
 
     ClassInfo& info() { return info_; }
 
-private:
+  private:
     template <class Fn, class... A>
     static void Invoke(T* self, Fn fn, A&&... a) {
         using R = decltype((self->*fn)(std::forward<A>(a)...));

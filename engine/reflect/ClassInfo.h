@@ -20,9 +20,8 @@ struct Hooks {
     using Plain = void (*)(Component*);
     Plain Awake = nullptr, OnEnable = nullptr, Start = nullptr, Update = nullptr,
           FixedUpdate = nullptr, LateUpdate = nullptr, OnGUI = nullptr, OnDisable = nullptr,
-          OnDestroy = nullptr, OnPreRender = nullptr, OnPostRender = nullptr,
-          OnMouseDown = nullptr, OnMouseUp = nullptr, OnMouseEnter = nullptr,
-          OnMouseExit = nullptr;
+          OnDestroy = nullptr, OnPreRender = nullptr, OnPostRender = nullptr, OnMouseDown = nullptr,
+          OnMouseUp = nullptr, OnMouseEnter = nullptr, OnMouseExit = nullptr;
     void (*OnTriggerEnter)(Component*, Collider&) = nullptr;
     void (*OnTriggerStay)(Component*, Collider&) = nullptr;
     void (*OnTriggerExit)(Component*, Collider&) = nullptr;
@@ -42,15 +41,15 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    int arity = 0;             // 0 or 1
+    int arity = 0;  // 0 or 1
     bool returnsSequence = false;
-    std::string paramType;     // for messages
+    std::string paramType;  // for messages
     // Calls the method; false when the argument does not fit its parameter.
     std::function<bool(Component* self, const Value& arg)> call;
 };
 
 class ClassInfo {
-public:
+  public:
     std::string name;
     std::type_index type = typeid(void);
     bool isComponent = false;

@@ -31,8 +31,10 @@ void EventBase::InvokePersistent(const std::vector<PersistentCall>& calls, const
                     Log::Error("Event listener " + ci->name + "." + pc.method + " on '" +
                                target->Path() + "' cannot take " + arg.ToString());
             };
-            if (w) w->Guard(c, "an event listener", run);
-            else run();
+            if (w)
+                w->Guard(c, "an event listener", run);
+            else
+                run();
             if (!pc.component.empty()) break;
         }
         if (!called)

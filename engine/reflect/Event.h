@@ -22,11 +22,11 @@ struct PersistentCall {
 };
 
 class EventBase {
-public:
+  public:
     std::vector<PersistentCall> persistent;
     size_t persistentCount() const { return persistent.size(); }
 
-protected:
+  protected:
     // Runs the scene-bound listeners; `args` are the event's arguments as values.
     void InvokePersistent(const std::vector<PersistentCall>& calls, const Value* args,
                           size_t argCount) const;
@@ -35,7 +35,7 @@ protected:
 // An ordered list of listeners raised synchronously, over a snapshot of the list.
 template <class... Args>
 class Event : public EventBase {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // A code listener; `owner` and `tag` let it be removed again.
@@ -44,8 +44,7 @@ public:
     }
     template <class C>
     void AddListener(C* obj, void (C::*m)(Args...)) {
-        listeners_.push_back(
-            {obj, MemberTag(m), [obj, m](Args... a) { (obj->*m)(a...); }});
+        listeners_.push_back({obj, MemberTag(m), [obj, m](Args... a) { (obj->*m)(a...); }});
     }
     template <class C>
     void RemoveListener(C* obj, void (C::*m)(Args...)) {
@@ -69,7 +68,7 @@ public:
         for (auto& l : code) SafeCall(l, args...);
     }
 
-private:
+  private:
     struct L {
         const void* owner;
         std::string tag;

@@ -15,13 +15,13 @@ class GameObject;
 
 // A content error: names the file, object, component and field it was found in.
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What a field reader needs from the scene being loaded.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     virtual GameObject* FindObject(const std::string& id) = 0;
     virtual Object* FindAsset(const std::string& name, const std::type_info& type) = 0;
@@ -35,7 +35,7 @@ public:
 
 // One value of a scene file being read into a field.
 class FieldSource {
-public:
+  public:
     FieldSource(const nlohmann::json& j, LoadContext& ctx) : j_(&j), ctx_(&ctx) {}
 
     bool isNull() const;
@@ -62,14 +62,14 @@ public:
     // Describes the JSON type of this value for messages ("a string", "an array").
     std::string Kind() const;
 
-private:
+  private:
     const nlohmann::json* j_;
     LoadContext* ctx_;
 };
 
 // Maps originals to their copies while a hierarchy is instantiated.
 class CloneContext {
-public:
+  public:
     std::unordered_map<const Object*, Object*> map;
     template <class T>
     T* Remap(T* p) const {

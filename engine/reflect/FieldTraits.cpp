@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void FieldTraits<bool>::Read(bool& out, const FieldSource& s) { out = s.asBool(); }
+void FieldTraits<bool>::Read(bool& out, const FieldSource& s) {
+    out = s.asBool();
+}
 
 void FieldTraits<int>::Read(int& out, const FieldSource& s) {
     long long v = s.asInteger();
@@ -22,8 +24,12 @@ void FieldTraits<int>::Read(int& out, const FieldSource& s) {
 void FieldTraits<float>::Read(float& out, const FieldSource& s) {
     out = static_cast<float>(s.asNumber());
 }
-void FieldTraits<double>::Read(double& out, const FieldSource& s) { out = s.asNumber(); }
-void FieldTraits<std::string>::Read(std::string& out, const FieldSource& s) { out = s.asString(); }
+void FieldTraits<double>::Read(double& out, const FieldSource& s) {
+    out = s.asNumber();
+}
+void FieldTraits<std::string>::Read(std::string& out, const FieldSource& s) {
+    out = s.asString();
+}
 
 static void ReadFloats(const FieldSource& s, float* out, size_t n, const char* what) {
     if (!s.isArray() || s.size() != n)
@@ -171,14 +177,18 @@ void ReadPersistentCalls(EventBase& ev, const FieldSource& s) {
         if (b.has("component")) {
             pc.component = b.member("component").asString();
             Component* c = target->GetComponentByName(pc.component);
-            if (!c) b.Fail("object \"" + b.member("target").asString() + "\" has no component " + pc.component);
+            if (!c)
+                b.Fail("object \"" + b.member("target").asString() + "\" has no component " +
+                       pc.component);
             if (!c->classInfo()->FindMethod(pc.method))
                 b.Fail(pc.component + " has no method \"" + pc.method + "\"");
         } else {
             bool any = false;
             for (auto& c : target->components())
                 if (c->classInfo() && c->classInfo()->FindMethod(pc.method)) any = true;
-            if (!any) b.Fail("no component of \"" + b.member("target").asString() + "\" has a method \"" + pc.method + "\"");
+            if (!any)
+                b.Fail("no component of \"" + b.member("target").asString() + "\" has a method \"" +
+                       pc.method + "\"");
         }
         if (b.has("arg")) pc.arg = ReadConstant(b.member("arg"));
         calls.push_back(std::move(pc));

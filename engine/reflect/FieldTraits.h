@@ -30,13 +30,18 @@ template <class T>
 class ClassBuilder;
 
 // Enums describe their names with a free function found by lookup:
-//   constexpr auto EnumNames(DoorState) { return std::array{std::pair{"Open", DoorState::Open}, ...}; }
+//   constexpr auto EnumNames(DoorState) { return std::array{std::pair{"Open", DoorState::Open},
+//   ...}; }
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+concept DescribedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNames(e);
+};
 
 // Records are plain structs with `static void Describe(ClassBuilder<R>&)`.
 template <class R>
-concept Record = !std::is_base_of_v<Object, R> && requires(ClassBuilder<R>& b) { R::Describe(b); };
+concept Record = !std::is_base_of_v<Object, R> && requires(ClassBuilder<R> & b) {
+    R::Describe(b);
+};
 
 template <class R>
 const ClassInfo& RecordInfo();
@@ -144,9 +149,12 @@ class Component;
 template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr const char* Name() {
-        if constexpr (std::is_same_v<T, GameObject>) return "object link";
-        else if constexpr (std::is_base_of_v<Component, T>) return "component link";
-        else return "asset";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object link";
+        else if constexpr (std::is_base_of_v<Component, T>)
+            return "component link";
+        else
+            return "asset";
     }
     static void Read(Ref<T>& out, const FieldSource& s) {
         if (s.isNull() || (s.isString() && s.asString().empty())) {
@@ -209,7 +217,7 @@ struct FieldTraits<R> {
 };
 
 template <class E>
-    requires std::is_base_of_v<EventBase, E>
+requires std::is_base_of_v<EventBase, E>
 struct FieldTraits<E> {
     static constexpr const char* Name() { return "event list"; }
     static void Read(E& out, const FieldSource& s) { detail::ReadPersistentCalls(out, s); }

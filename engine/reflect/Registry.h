@@ -25,7 +25,7 @@ struct ClassOf {
 
 // Every registered class, by qualified name. Filled once per process by the register functions.
 class ClassRegistry {
-public:
+  public:
     template <class T>
     ClassInfo& Register(std::string name);
 
@@ -41,18 +41,22 @@ public:
 
     static ClassRegistry& Get();
 
-private:
+  private:
     ClassInfo& Add(std::string name, std::type_index t);
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::vector<std::function<void()>> resets_;
 };
 
-inline ClassRegistry& Registry() { return ClassRegistry::Get(); }
+inline ClassRegistry& Registry() {
+    return ClassRegistry::Get();
+}
 
 namespace detail {
 template <class T>
-concept DescribesItself = requires(ClassBuilder<T>& b) { T::Describe(b); };
+concept DescribesItself = requires(ClassBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // Calls a hook; a hook that returns a Sequence starts it as one.
 template <class T, class F>
@@ -66,11 +70,9 @@ void CallHook(T* self, F&& f) {
 
 template <class T>
 void DetectHooks(Hooks& h) {
-#define NT_PLAIN_HOOK(Name)                                                        \
-    if constexpr (requires(T& t) { t.Name(); })                                    \
-        h.Name = [](Component* c) {                                                \
-            CallHook(static_cast<T*>(c), [](T* s) { return s->Name(); });          \
-        };
+#define NT_PLAIN_HOOK(Name)                      \
+    if constexpr (requires(T & t) { t.Name(); }) \
+        h.Name = [](Component* c) { CallHook(static_cast<T*>(c), [](T* s) { return s->Name(); }); };
     NT_PLAIN_HOOK(Awake)
     NT_PLAIN_HOOK(OnEnable)
     NT_PLAIN_HOOK(Start)
@@ -87,10 +89,10 @@ void DetectHooks(Hooks& h) {
     NT_PLAIN_HOOK(OnMouseEnter)
     NT_PLAIN_HOOK(OnMouseExit)
 #undef NT_PLAIN_HOOK
-#define NT_ARG_HOOK(Name, Arg)                                                     \
-    if constexpr (requires(T& t, Arg a) { t.Name(a); })                            \
-        h.Name = [](Component* c, Arg a) {                                         \
-            CallHook(static_cast<T*>(c), [&a](T* s) { return s->Name(a); });      \
+#define NT_ARG_HOOK(Name, Arg)                                               \
+    if constexpr (requires(T & t, Arg a) { t.Name(a); })                     \
+        h.Name = [](Component* c, Arg a) {                                   \
+            CallHook(static_cast<T*>(c), [&a](T* s) { return s->Name(a); }); \
         };
     NT_ARG_HOOK(OnTriggerEnter, Collider&)
     NT_ARG_HOOK(OnTriggerStay, Collider&)

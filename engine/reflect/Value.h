@@ -52,8 +52,7 @@ std::optional<P> ValueAs(const Value& val) {
             if (!*o) return static_cast<D>(nullptr);
             if (auto* t = dynamic_cast<D>(*o)) return t;
         }
-    } else if constexpr (std::is_lvalue_reference_v<P> &&
-                         std::is_base_of_v<Object, D>) {
+    } else if constexpr (std::is_lvalue_reference_v<P> && std::is_base_of_v<Object, D>) {
         static_assert(sizeof(P) == 0, "use a pointer parameter for object arguments");
     }
     return std::nullopt;
@@ -63,7 +62,8 @@ template <class T>
 Value MakeValue(T&& t) {
     using D = std::remove_cvref_t<T>;
     if constexpr (std::is_pointer_v<D>) {
-        return Value(static_cast<Object*>(const_cast<std::remove_const_t<std::remove_pointer_t<D>>*>(t)));
+        return Value(
+            static_cast<Object*>(const_cast<std::remove_const_t<std::remove_pointer_t<D>>*>(t)));
     } else if constexpr (std::is_base_of_v<Object, D>) {
         return Value(static_cast<Object*>(const_cast<D*>(&t)));
     } else if constexpr (std::is_enum_v<D>) {

@@ -39,7 +39,9 @@ void Camera::OnDisable() {
     if (Application::TryCurrent()) Trace::Add("camera-off", gameObject().Path());
 }
 
-std::vector<Camera*> Camera::allCameras() { return Cameras(); }
+std::vector<Camera*> Camera::allCameras() {
+    return Cameras();
+}
 
 Camera* Camera::main() {
     for (Camera* c : Cameras())
@@ -79,11 +81,21 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {(nx + 1) * 0.5f * w, (ny + 1) * 0.5f * h, l.z};
 }
 
-ScreenState& Screen::state() { return Application::Current().screen(); }
-int Screen::width() { return state().width; }
-int Screen::height() { return state().height; }
-Resolution Screen::currentResolution() { return state().current; }
-bool Screen::fullScreen() { return state().fullScreen; }
+ScreenState& Screen::state() {
+    return Application::Current().screen();
+}
+int Screen::width() {
+    return state().width;
+}
+int Screen::height() {
+    return state().height;
+}
+Resolution Screen::currentResolution() {
+    return state().current;
+}
+bool Screen::fullScreen() {
+    return state().fullScreen;
+}
 
 void Screen::SetResolution(int w, int h, bool fullscreen) {
     SetResolution(w, h, fullscreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed);
@@ -104,14 +116,20 @@ void Screen::SetSize(int w, int h) {
     s.current = {w, h, s.current.refreshRate};
 }
 
-QualityState& QualitySettings::state() { return Application::Current().quality(); }
-int QualitySettings::GetQualityLevel() { return state().level; }
+QualityState& QualitySettings::state() {
+    return Application::Current().quality();
+}
+int QualitySettings::GetQualityLevel() {
+    return state().level;
+}
 void QualitySettings::SetQualityLevel(int level, bool) {
     QualityState& q = state();
     q.level = std::clamp(level, 0, static_cast<int>(q.names.size()) - 1);
     Trace::Add("quality", std::to_string(q.level), q.names[static_cast<size_t>(q.level)]);
 }
-const std::vector<std::string>& QualitySettings::names() { return state().names; }
+const std::vector<std::string>& QualitySettings::names() {
+    return state().names;
+}
 
 void RegisterRenderClasses(ClassRegistry& r) {
     r.Register<Camera>("Camera");

@@ -12,19 +12,19 @@ template <class T>
 class ClassBuilder;
 
 class Texture : public Asset {
-public:
+  public:
     int width = 0, height = 0;
 };
 
 class Sprite : public Asset {
-public:
+  public:
     Ref<Texture> texture;
     Rect rect;
 };
 
 // A viewpoint. The main camera is the first enabled camera tagged "MainCamera".
 class Camera : public Behaviour {
-public:
+  public:
     float fieldOfView = 60;
     float nearClipPlane = 0.3f, farClipPlane = 1000;
     float depth = 0;
@@ -63,7 +63,7 @@ struct ScreenState {
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static Resolution currentResolution();
@@ -82,7 +82,7 @@ struct QualityState {
 };
 
 class QualitySettings {
-public:
+  public:
     static int GetQualityLevel();
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static const std::vector<std::string>& names();

@@ -10,7 +10,7 @@ class ClassBuilder;
 
 // Something shared by scenes and loaded from assets.json: clips, textures, shaders ...
 class Asset : public Object {
-public:
+  public:
     std::string kind;  // "audio", "animation", "texture" ...
 };
 

@@ -41,7 +41,9 @@ AssetDatabase::AssetDatabase() {
     });
 }
 
-void AssetDatabase::RegisterKind(std::string section, Factory f) { kinds_[std::move(section)] = std::move(f); }
+void AssetDatabase::RegisterKind(std::string section, Factory f) {
+    kinds_[std::move(section)] = std::move(f);
+}
 
 void AssetDatabase::Add(std::string section, std::unique_ptr<Asset> a) {
     a->kind = std::move(section);
@@ -73,7 +75,8 @@ void AssetDatabase::Load(const std::string& file) {
     for (auto& section : order) {
         for (auto& e : j[section]) {
             std::string name = e.value("name", "");
-            if (name.empty()) throw SceneError(file + ": an entry of \"" + section + "\" has no name");
+            if (name.empty())
+                throw SceneError(file + ": an entry of \"" + section + "\" has no name");
             try {
                 auto a = kinds_[section](e, *this);
                 a->name = name;

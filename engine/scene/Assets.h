@@ -14,7 +14,7 @@ namespace engine {
 
 // The shared assets of a content folder, by kind and name.
 class AssetDatabase {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Asset>(const nlohmann::json&, AssetDatabase&)>;
 
     AssetDatabase();
@@ -33,7 +33,7 @@ public:
     std::vector<const Asset*> All() const;
     size_t size() const { return all_.size(); }
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> kinds_;
     std::vector<std::unique_ptr<Asset>> all_;
     std::multimap<std::string, Asset*, std::less<>> byName_;

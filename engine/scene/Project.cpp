@@ -50,11 +50,14 @@ Project Project::Load(const std::filesystem::path& dir) {
             // Scene files stay inside the content folder.
             std::filesystem::path rel(b.file);
             if (rel.is_absolute() || b.file.find("..") != std::string::npos)
-                throw SceneError(where + ": scene file of \"" + b.name + "\" must be inside the content folder");
-            if (p.FindScene(b.name)) throw SceneError(where + ": scene \"" + b.name + "\" listed twice");
+                throw SceneError(where + ": scene file of \"" + b.name +
+                                 "\" must be inside the content folder");
+            if (p.FindScene(b.name))
+                throw SceneError(where + ": scene \"" + b.name + "\" listed twice");
             p.buildList.push_back(std::move(b));
         }
-        p.tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+        p.tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                  "MainCamera", "Player",  "GameController"};
         if (j.contains("tags"))
             for (auto& t : j["tags"])
                 if (!p.HasTag(t.get<std::string>())) p.tags.push_back(t.get<std::string>());
@@ -66,7 +69,8 @@ Project Project::Load(const std::filesystem::path& dir) {
         if (j.contains("layers")) {
             for (auto& [idx, name] : j["layers"].items()) {
                 int i = std::stoi(idx);
-                if (i < 0 || i > 31) throw SceneError(where + ": layer index " + idx + " is not 0 to 31");
+                if (i < 0 || i > 31)
+                    throw SceneError(where + ": layer index " + idx + " is not 0 to 31");
                 p.layers[static_cast<size_t>(i)] = name.get<std::string>();
             }
         }

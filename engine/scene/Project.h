@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>

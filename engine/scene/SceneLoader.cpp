@@ -18,13 +18,15 @@ namespace {
 using nlohmann::json;
 
 class SceneContext : public LoadContext {
-public:
+  public:
     SceneContext(const AssetDatabase& a, const Project& p) : assets(a), project(p) {}
     GameObject* FindObject(const std::string& id) override {
         auto it = ids.find(id);
         return it == ids.end() ? nullptr : it->second;
     }
-    Object* FindAsset(const std::string& n, const std::type_info& t) override { return assets.Find(n, t); }
+    Object* FindAsset(const std::string& n, const std::type_info& t) override {
+        return assets.Find(n, t);
+    }
     int LayerIndex(const std::string& n) override { return project.LayerIndex(n); }
 
     const AssetDatabase& assets;
@@ -38,11 +40,11 @@ struct Pending {
     GameObject* object;
 };
 
-const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                             "scale", "components", "children", "static"};
+const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active", "position",
+                             "rotation", "scale", "components", "children", "static"};
 
 class Builder {
-public:
+  public:
     Builder(SceneContext& c, BuiltScene& s) : ctx(c), scene(s) {}
 
     void BuildObject(const json& o, Transform* parent) {
@@ -55,7 +57,8 @@ public:
             for (const char* key : kObjectKeys) known |= k == key;
             if (!known) ctx.Fail("unknown object key \"" + k + "\"");
         }
-        auto go = std::make_unique<GameObject>(o.value("name", o.value("id", std::string("GameObject"))));
+        auto go =
+            std::make_unique<GameObject>(o.value("name", o.value("id", std::string("GameObject"))));
         GameObject& g = *go;
         if (o.contains("id")) {
             if (!o["id"].is_string()) ctx.Fail("\"id\" must be a string");
@@ -64,7 +67,8 @@ public:
         }
         Read(o, "tag", [&](const FieldSource& s) {
             g.tag = s.asString();
-            if (!ctx.project.HasTag(g.tag)) s.Fail("unknown tag \"" + g.tag + "\" (add it to project.json)");
+            if (!ctx.project.HasTag(g.tag))
+                s.Fail("unknown tag \"" + g.tag + "\" (add it to project.json)");
         });
         Read(o, "layer", [&](const FieldSource& s) {
             if (s.isString()) {
@@ -106,9 +110,11 @@ public:
                 ctx.component = type;
                 const ClassInfo* ci = Registry().Find(type);
                 if (!ci || !ci->isComponent) ctx.Fail("unknown component type \"" + type + "\"");
-                if (!ci->create) ctx.Fail("component type \"" + type + "\" cannot be placed in a scene");
+                if (!ci->create)
+                    ctx.Fail("component type \"" + type + "\" cannot be placed in a scene");
                 Component* comp;
-                if (ci->type == typeid(Transform)) ctx.Fail("the Transform is given by position, rotation and scale");
+                if (ci->type == typeid(Transform))
+                    ctx.Fail("the Transform is given by position, rotation and scale");
                 comp = &g.AddComponent(*ci);
                 pending.push_back({&c, comp, &g});
             }
@@ -167,7 +173,8 @@ std::unique_ptr<BuiltScene> BuildSceneFromText(const std::string& text, const st
     }
     if (!j.is_object()) throw SceneError(file + ": a scene must be a JSON object with \"objects\"");
     for (auto& [k, v] : j.items())
-        if (k != "objects" && k != "settings") throw SceneError(file + ": unknown scene key \"" + k + "\"");
+        if (k != "objects" && k != "settings")
+            throw SceneError(file + ": unknown scene key \"" + k + "\"");
     if (!j.contains("objects") || !j["objects"].is_array())
         throw SceneError(file + ": a scene needs an \"objects\" array");
     auto scene = std::make_unique<BuiltScene>();
@@ -195,4 +202,6 @@ std::unique_ptr<BuiltScene> BuildScene(const std::filesystem::path& file, const 
 }
 
 }  // namespace engine
-namespace engine { BuiltScene::~BuiltScene() = default; }
+namespace engine {
+BuiltScene::~BuiltScene() = default;
+}

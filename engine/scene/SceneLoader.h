@@ -23,8 +23,7 @@ struct BuiltScene {
 std::unique_ptr<BuiltScene> BuildScene(const std::filesystem::path& file, const std::string& name,
                                        const AssetDatabase& assets, const Project& project);
 std::unique_ptr<BuiltScene> BuildSceneFromText(const std::string& text, const std::string& file,
-                                               const std::string& name,
-                                               const AssetDatabase& assets,
+                                               const std::string& name, const AssetDatabase& assets,
                                                const Project& project);
 
 }  // namespace engine

@@ -15,9 +15,13 @@ namespace engine {
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Get() { return Application::Current().scenes(); }
+SceneManager& SceneManager::Get() {
+    return Application::Current().scenes();
+}
 
-bool SceneManager::LoadScene(const std::string& name) { return Get().RequestLoad(name); }
+bool SceneManager::LoadScene(const std::string& name) {
+    return Get().RequestLoad(name);
+}
 
 bool SceneManager::LoadScene(int buildIndex) {
     auto& p = Application::Current().project();
@@ -33,7 +37,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return Get().RequestLoadAsync(name);
 }
 
-SceneInfo SceneManager::GetActiveScene() { return Get().active_; }
+SceneInfo SceneManager::GetActiveScene() {
+    return Get().active_;
+}
 
 int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(Application::Current().project().buildList.size());
@@ -65,7 +71,9 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string
     return op;
 }
 
-bool SceneManager::switchPending() const { return !queue_.empty(); }
+bool SceneManager::switchPending() const {
+    return !queue_.empty();
+}
 
 static std::unique_ptr<BuiltScene> Build(const std::string& name) {
     Application& app = Application::Current();

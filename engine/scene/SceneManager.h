@@ -13,7 +13,7 @@ struct Project;
 
 // A running or finished asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     float progress = 0;  // 0..1
     bool isDone = false;
     bool failed = false;
@@ -32,7 +32,7 @@ struct BuiltScene;
 
 // Loads scenes of the build list; the switch happens at the end of the frame.
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -60,7 +60,7 @@ public:
 
     static SceneManager& Get();
 
-private:
+  private:
     struct Request {
         std::string name;
         std::shared_ptr<AsyncOperation> op;  // null for the immediate form

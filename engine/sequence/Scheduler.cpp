@@ -78,8 +78,10 @@ void Scheduler::Link(uint32_t slot, Behaviour& owner) {
 void Scheduler::Unlink(uint32_t slot) {
     Rec& r = recs_[slot];
     if (!r.owner) return;
-    if (r.prevOwned != UINT32_MAX) recs_[r.prevOwned].nextOwned = r.nextOwned;
-    else r.owner->seqHead_ = r.nextOwned;
+    if (r.prevOwned != UINT32_MAX)
+        recs_[r.prevOwned].nextOwned = r.nextOwned;
+    else
+        r.owner->seqHead_ = r.nextOwned;
     if (r.nextOwned != UINT32_MAX) recs_[r.nextOwned].prevOwned = r.prevOwned;
     r.owner = nullptr;
     r.prevOwned = r.nextOwned = UINT32_MAX;
@@ -164,7 +166,9 @@ void Scheduler::StopNamed(Behaviour& owner, std::string_view name) {
     }
 }
 
-bool Scheduler::Running(SequenceHandle h) const { return h.gen && Valid(h.slot, h.gen); }
+bool Scheduler::Running(SequenceHandle h) const {
+    return h.gen && Valid(h.slot, h.gen);
+}
 
 size_t Scheduler::CountFor(const Behaviour& owner) const {
     size_t n = 0;
@@ -191,8 +195,10 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
             stagedPolls_.push_back({slot, gen, std::move(pred), frame_});
             break;
         case detail::WaitKind::Handle:
-            if (Valid(target.slot, target.gen)) cold_[target.slot].waiters.push_back({slot, gen});
-            else ready_.push_back({slot, gen, frame_});
+            if (Valid(target.slot, target.gen))
+                cold_[target.slot].waiters.push_back({slot, gen});
+            else
+                ready_.push_back({slot, gen, frame_});
             break;
     }
 }
@@ -216,8 +222,10 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
     auto admit = [frame](auto& staged, auto&& push) {
         size_t keep = 0;
         for (size_t i = 0; i < staged.size(); ++i) {
-            if (staged[i].frame < frame) push(std::move(staged[i]));
-            else staged[keep++] = std::move(staged[i]);
+            if (staged[i].frame < frame)
+                push(std::move(staged[i]));
+            else
+                staged[keep++] = std::move(staged[i]);
         }
         staged.resize(keep);
     };
@@ -251,12 +259,16 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
                 due = p.pred();
             } catch (...) {
                 World* w = World::Current();
-                if (w) w->ReportError(std::current_exception(), recs_[p.slot].owner, "a wait condition");
+                if (w)
+                    w->ReportError(std::current_exception(), recs_[p.slot].owner,
+                                   "a wait condition");
                 Finish(p.slot);
                 continue;
             }
-            if (due) Resume(p.slot);
-            else polls_.push_back(std::move(p));
+            if (due)
+                Resume(p.slot);
+            else
+                polls_.push_back(std::move(p));
         }
     }
     // Sequences whose awaited sequence ended.
@@ -333,7 +345,9 @@ bool HandleFinished(SequenceHandle h) {
     Scheduler* s = Scheduler::Current();
     return !s || !s->Running(h);
 }
-bool OperationDone(const AsyncOperation& op) { return op.isDone; }
+bool OperationDone(const AsyncOperation& op) {
+    return op.isDone;
+}
 }  // namespace detail
 
 bool SequenceHandle::running() const {
@@ -341,6 +355,8 @@ bool SequenceHandle::running() const {
     return s && s->Running(*this);
 }
 
-WaitOperation operator co_await(const std::shared_ptr<AsyncOperation>& op) { return {op}; }
+WaitOperation operator co_await(const std::shared_ptr<AsyncOperation>& op) {
+    return {op};
+}
 
 }  // namespace engine

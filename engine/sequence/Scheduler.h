@@ -17,7 +17,7 @@ class Component;
 // Runs timed sequences and delayed calls. Waiting sequences sit in a timer heap or in per-kind
 // lists, so a sequence that is not due costs nothing per frame.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -33,7 +33,7 @@ public:
     size_t ActiveCount() const { return live_; }
 
     // Frame phases, called by the world in frame order.
-    void ResumeDue(double now, int64_t frame);   // timers, next-frame, until, finished handles
+    void ResumeDue(double now, int64_t frame);  // timers, next-frame, until, finished handles
     void ResumeFixedStep();
     void ResumeEndOfFrame();
     // Kept for the frame loop's symmetry; waits carry their own frame stamp.
@@ -53,9 +53,12 @@ public:
         Rec& r = recs_[slot];
         if (r.stopped) return;  // stopped itself: never resumes
         Pending p{slot, r.gen, frame_};
-        if (kind == detail::WaitKind::NextFrame) stagedNext_.push_back(p);
-        else if (kind == detail::WaitKind::EndOfFrame) endOfFrame_.push_back(p);
-        else fixedStep_.push_back(p);
+        if (kind == detail::WaitKind::NextFrame)
+            stagedNext_.push_back(p);
+        else if (kind == detail::WaitKind::EndOfFrame)
+            endOfFrame_.push_back(p);
+        else
+            fixedStep_.push_back(p);
     }
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
@@ -67,7 +70,7 @@ public:
 
     static Scheduler* Current();
 
-private:
+  private:
     // What every resume touches, kept small so a long list of records stays in cache.
     struct Rec {
         Sequence::Handle h{};
@@ -110,8 +113,8 @@ private:
     };
 
     uint32_t Alloc();
-    void Resume(uint32_t slot);           // one step; handles completion
-    void Finish(uint32_t slot);           // frees the record and wakes waiters
+    void Resume(uint32_t slot);                  // one step; handles completion
+    void Finish(uint32_t slot);                  // frees the record and wakes waiters
     void ResumeAll(std::vector<Pending>& list);  // one pass over `list`, in order
     void Link(uint32_t slot, Behaviour& owner);
     void Unlink(uint32_t slot);

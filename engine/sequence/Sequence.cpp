@@ -21,7 +21,11 @@ void Sequence::promise_type::operator delete(void* p, std::size_t n) noexcept {
     ::operator delete(p, n);
 }
 
-std::size_t Sequence::FrameBytes() { return g_bytes; }
-std::size_t Sequence::FrameCount() { return g_frames; }
+std::size_t Sequence::FrameBytes() {
+    return g_bytes;
+}
+std::size_t Sequence::FrameCount() {
+    return g_frames;
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct SequenceHandle {
 // The coroutine type of timed sequences. Created suspended; StartSequence runs it at once up to
 // its first wait.
 class Sequence {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         uint32_t slot = 0;
@@ -66,7 +66,7 @@ public:
     static std::size_t FrameBytes();
     static std::size_t FrameCount();
 
-private:
+  private:
     Handle h_;
 };
 
@@ -120,11 +120,21 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(double seconds) { return {seconds}; }
-inline WaitNextFrame NextFrame() { return {}; }
-inline WaitEndOfFrame EndOfFrame() { return {}; }
-inline WaitFixedStep FixedStep() { return {}; }
-inline WaitUntil Until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitSeconds Wait(double seconds) {
+    return {seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
+inline WaitEndOfFrame EndOfFrame() {
+    return {};
+}
+inline WaitFixedStep FixedStep() {
+    return {};
+}
+inline WaitUntil Until(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 // co_await on a handle waits until that sequence has ended.
 struct WaitHandle {
@@ -135,7 +145,9 @@ struct WaitHandle {
     }
     void await_resume() const noexcept {}
 };
-inline WaitHandle operator co_await(SequenceHandle h) { return {h}; }
+inline WaitHandle operator co_await(SequenceHandle h) {
+    return {h};
+}
 
 // co_await on a scene load waits until it has finished.
 struct WaitOperation {

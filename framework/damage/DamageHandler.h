@@ -8,7 +8,7 @@ namespace framework {
 // an amount. When the health runs out, `OnDeath` is raised once: the level scene binds it to
 // switch on its death object (an ObjectSwitch on that object, or any other listener).
 class DamageHandler : public engine::Behaviour {
-public:
+  public:
     float health = 1;
     engine::Event<float> OnDamage;  // the amount of every hit taken
     engine::Event<> OnDeath;
@@ -24,7 +24,7 @@ public:
 
     static void Describe(engine::ClassBuilder<DamageHandler>& c);
 
-private:
+  private:
     bool dead_ = false;
 };
 

@@ -7,7 +7,7 @@ namespace framework {
 // and this component's object is the one switched. It works on an inactive object too, so the
 // death object of a level can carry one and wait switched off for the player's death.
 class ObjectSwitch : public engine::Behaviour {
-public:
+  public:
     void SwitchOn() { gameObject().SetActive(true); }
     void SwitchOff() { gameObject().SetActive(false); }
 

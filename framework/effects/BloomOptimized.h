@@ -5,7 +5,7 @@ namespace framework {
 
 // The bloom image effect: bright parts of the picture bleed light into their surroundings.
 class BloomOptimized : public CameraEffect {
-public:
+  public:
     float threshold = 0.25f;  // brightness above which a pixel blooms
     float intensity = 0.75f;
     float blurSize = 1;

@@ -7,7 +7,7 @@ namespace framework {
 // drawn; the switch shows in the trace ("filter", camera object, "on"/"off") so a run's
 // timeline tells when the player's view changed.
 class CameraEffect : public engine::Behaviour {
-public:
+  public:
     void OnEnable();
     void OnDisable();
 };

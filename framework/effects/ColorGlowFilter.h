@@ -5,7 +5,7 @@ namespace framework {
 
 // The colour-glow camera filter: a soft tinted glow over the whole picture.
 class ColorGlowFilter : public CameraEffect {
-public:
+  public:
     engine::Color glowColor{1, 1, 1, 1};
     float intensity = 0.5f;
 

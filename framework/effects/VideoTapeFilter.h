@@ -5,7 +5,7 @@ namespace framework {
 
 // The video-tape (VHS) camera filter: scan lines, colour bleeding and tape jitter.
 class VideoTapeFilter : public CameraEffect {
-public:
+  public:
     float intensity = 1;
     float jitter = 0.5f;
 

@@ -11,7 +11,7 @@ namespace framework {
 // frame `lookVector` holds the input scaled by the two rotation sensitivities; the player's
 // camera and whatever the player is turning in hand read it.
 class TouchLook : public engine::Behaviour {
-public:
+  public:
     float horizontalSensitivity = 0.43f;
     float verticalSensitivity = 0.33f;
     engine::Rect lookArea{0.5f, 0, 0.5f, 1};  // normalised screen rectangle
@@ -22,7 +22,7 @@ public:
 
     static void Describe(engine::ClassBuilder<TouchLook>& c);
 
-private:
+  private:
     std::vector<int> fingers_;  // touches that began in the look area and are still down
 };
 

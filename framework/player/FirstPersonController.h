@@ -7,7 +7,7 @@ namespace framework {
 // character controller on its object, so what the player does (its velocity) is what that
 // controller did in its last move.
 class FirstPersonController : public engine::Behaviour {
-public:
+  public:
     // A walk ends this close to its target, measured on the horizontal plane.
     static constexpr float kArriveDistance = 0.1f;
 
@@ -33,7 +33,7 @@ public:
 
     static void Describe(engine::ClassBuilder<FirstPersonController>& c);
 
-private:
+  private:
     bool walking_ = false;
     bool settle_ = false;  // a walk ended: the next Update tells the controller it stands still
     engine::Vec3 walkTarget_;

@@ -15,7 +15,7 @@ inline bool BackKeyPressed() {
 // The members test the key each frame and answer with their own Back().
 template <class Self>
 class BackKeyHandler : public engine::Behaviour {
-public:
+  public:
     void Update() {
         if (BackKeyPressed()) static_cast<Self*>(this)->Back();
     }
@@ -23,7 +23,7 @@ public:
 
 // In the menu: on to the exit prompt.
 class ExitAndroidGame : public BackKeyHandler<ExitAndroidGame> {
-public:
+  public:
     void Back() { engine::SceneManager::LoadScene("ExitA"); }
     static void Describe(engine::ClassBuilder<ExitAndroidGame>& c) {
         c.method("Back", &ExitAndroidGame::Back);
@@ -32,7 +32,7 @@ public:
 
 // Back to the main menu.
 class ReturnMenu : public BackKeyHandler<ReturnMenu> {
-public:
+  public:
     void Back() { engine::SceneManager::LoadScene("MainMenu"); }
     static void Describe(engine::ClassBuilder<ReturnMenu>& c) {
         c.method("Back", &ReturnMenu::Back);
@@ -41,7 +41,7 @@ public:
 
 // Passes the key on as two broadcasts by name, neither requiring a receiver.
 class BackHardAndroid : public BackKeyHandler<BackHardAndroid> {
-public:
+  public:
     engine::Ref<engine::GameObject> Target;
     std::string TargetMessage;
     engine::Ref<engine::GameObject> Target1;

@@ -5,7 +5,7 @@ namespace game {
 
 // Shows the menu's continue control in its usable look only when a game has been started.
 class Continue : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> ContinueON;
     engine::Ref<engine::GameObject> ContinueOFF;
 

@@ -10,7 +10,7 @@ std::string LevelScene(int level);
 
 // The continue scene's loader: opens the scene of the level the player last entered.
 class ContinueLoad : public engine::Behaviour {
-public:
+  public:
     engine::Sequence Start();
 };
 

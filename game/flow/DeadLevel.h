@@ -9,13 +9,13 @@ namespace game {
 
 // Death: the player and the controls are found by their tags, then the death scene follows.
 class DeadLevel : public LevelCompletion<DeadLevel, TaggedLevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStartByTag, First::None, 0.5f, 2, "Dead"};
 };
 
 // Leaving: both objects are linked in the scene.
 class ExitLevel : public LevelCompletion<ExitLevel, TaggedLevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::None, 0.5f, 1, "LoadMainMenu"};
 };
 

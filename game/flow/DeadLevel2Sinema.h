@@ -23,7 +23,7 @@ engine::Sequence PlayDeathCinematic(C& c) {
 
 // Plays when its object is switched on.
 class DeadLevel2Sinema : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> ElisStart;
     engine::Ref<engine::Camera> Camera1;
     engine::Ref<engine::Camera> Camera2;
@@ -42,7 +42,7 @@ public:
 
 // Plays when the scene calls Picap().
 class DeadLevel2SPicap : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> TriggerOBJ;
     engine::Ref<engine::GameObject> ElisStart;
     engine::Ref<engine::Camera> Camera1;

@@ -5,7 +5,7 @@ namespace game {
 
 // The death scene's caption and touch area come up a moment after it opens.
 class PauseDeadL : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Nadpis;  // the death caption
     engine::Ref<engine::GameObject> Touch;   // the touch area
 
@@ -22,7 +22,7 @@ public:
 
 // The same for the level 10 ending, which plays out first.
 class LL10Pause : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Touch;
 
     engine::Sequence Start() {
@@ -37,7 +37,7 @@ public:
 
 // The touch area: a tap brings up the way back to the menu.
 class ToucjDead : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> LoadMenu;
 
     void OnMouseDown() { LoadMenu->SetActive(true); }

@@ -5,7 +5,7 @@ namespace game {
 
 // Shows `Suda` when a control of the scene calls ExiteG.
 class Ex : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Suda;
 
     void ExiteG() { Suda->SetActive(true); }

@@ -5,7 +5,7 @@ namespace game {
 
 // Ends the application when tapped.
 class ExitGame : public engine::Behaviour {
-public:
+  public:
     void OnMouseDown() { engine::Application::Quit(); }
 };
 

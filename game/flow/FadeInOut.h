@@ -8,7 +8,7 @@ namespace game {
 // per-object texture and depth, since the descriptor reaches members through member pointers;
 // the shared values are reached through the class (FadeInOut::fadeSpeed ...).
 class FadeInOut : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Texture> fadeOutTexture;
     static float fadeSpeed;
     int drawDepth = -1000;
@@ -30,7 +30,7 @@ public:
 
     static void Describe(engine::ClassBuilder<FadeInOut>& c);
 
-private:
+  private:
     // What the trace last reported, so it shows each change once.
     static int tracedDir_;
     static float tracedSpeed_;

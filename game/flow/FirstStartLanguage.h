@@ -9,7 +9,7 @@ engine::Sequence ChooseFirstLanguage(int language);
 
 template <int Language>
 class FirstStartLanguage : public engine::Behaviour {
-public:
+  public:
     engine::Sequence OnMouseDown() { return ChooseFirstLanguage(Language); }
 };
 

@@ -6,7 +6,7 @@ namespace game {
 // The start of level 2's ending: the door's collider goes, the player freezes and the player's
 // camera gives way to the outro, which shows the completion object.
 class LeWin2 : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Camera> PlayerCamera;
     engine::Ref<engine::GameObject> Freez;
     engine::Ref<engine::GameObject> LevelWin;

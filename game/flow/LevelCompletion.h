@@ -41,12 +41,12 @@ struct CompletionSteps {
 // The linked objects. Most members also carry the camcorder saver's object, `SaveBatt`, though
 // not all of them show it.
 class LevelEndObjects : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> PlayerPanelroot;
     engine::Ref<engine::GameObject> SaveBatt;
 
-protected:
+  protected:
     engine::Ref<engine::GameObject>& controls() { return PlayerPanelroot; }
     template <class T>
     static void DescribeObjects(engine::ClassBuilder<T>& c) {
@@ -58,11 +58,11 @@ protected:
 
 // The members that may find their two objects by tag name the controls root `Panelroot`.
 class TaggedLevelEndObjects : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> Panelroot;
 
-protected:
+  protected:
     engine::Ref<engine::GameObject>& controls() { return Panelroot; }
     template <class T>
     static void DescribeObjects(engine::ClassBuilder<T>& c) {
@@ -73,12 +73,12 @@ protected:
 
 // The television ending hides its set instead.
 class TVLevelEndObjects : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> PlayerPanelroot;
     engine::Ref<engine::GameObject> TVCub;
 
-protected:
+  protected:
     engine::Ref<engine::GameObject>& controls() { return PlayerPanelroot; }
     template <class T>
     static void DescribeObjects(engine::ClassBuilder<T>& c) {
@@ -92,7 +92,7 @@ protected:
 // says how; `Objects` is the member's set of linked objects.
 template <class Self, class Objects>
 class LevelCompletion : public Objects {
-public:
+  public:
     // Short names for the members' table rows.
     using By = CompletionStart;
     using First = CompletionFirstStep;
@@ -134,59 +134,59 @@ public:
 
 // The family: {started by, first step, darken speed, wait, scene loaded}.
 class LevelWinStart : public LevelCompletion<LevelWinStart, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel2"};
 };
 class LevelWin1II : public LevelCompletion<LevelWin1II, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::ShowSaveBatt, 0.3f, 3, "LoadLevel2"};
 };
 class LWIIURII : public LevelCompletion<LWIIURII, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.3f, 1, "LoadLevel3"};
 };
 class LevelWinS_1 : public LevelCompletion<LevelWinS_1, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "DayDown"};
 };
 class ENDL3 : public LevelCompletion<ENDL3, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 2, "LoadLevel4"};
 };
 class ENDLevel4 : public LevelCompletion<ENDLevel4, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 2, "LoadLevel5"};
 };
 class LevelWin2 : public LevelCompletion<LevelWin2, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::None, 0.3f, 3, "LoadLevel5"};
 };
 class LevelWinL3 : public LevelCompletion<LevelWinL3, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel6"};
 };
 class WinLevelR2_5 : public LevelCompletion<WinLevelR2_5, TaggedLevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStartByTag, First::None, 0.5f, 3, "LoadLevel6"};
 };
 class ENDLevel6Z : public LevelCompletion<ENDLevel6Z, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 1, "LoadLevel7"};
 };
 class LevelWinL4 : public LevelCompletion<LevelWinL4, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel7"};
 };
 class LevelWinLL7 : public LevelCompletion<LevelWinLL7, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::ShowSaveBatt, 0.3f, 3, "LoadLevel8"};
 };
 class TVWin : public LevelCompletion<TVWin, TVLevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::HideTVCub, 0.3f, 3, "Sinema"};
 };
 class LevelWin1 : public LevelCompletion<LevelWin1, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel9"};
 };
 // LevelWin9L, whose Picap() plays the lights-and-cinematic prelude first, is in LevelWin9L.h.

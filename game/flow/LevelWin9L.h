@@ -6,7 +6,7 @@ namespace game {
 // The end of level 9: the lights come on, the player's cameras give way to the cinematic
 // camera, the creature dissolves, and only then does the level end as the family's others do.
 class LevelWin9L : public LevelCompletion<LevelWin9L, LevelEndObjects> {
-public:
+  public:
     static constexpr Steps kSteps{By::PicapAfterPrelude, First::ShowSaveBatt, 0.3f, 5,
                                   "LoadLevel10"};
 

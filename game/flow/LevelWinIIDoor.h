@@ -5,7 +5,7 @@ namespace game {
 
 // Opens the way out of the level: the closed door goes and Elis is heard.
 class LevelWinIIDoor : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> DoorClose;
     engine::Ref<engine::AudioClip> ElisSound;
     engine::Ref<engine::AudioSource> ElisSaund1;

@@ -7,7 +7,7 @@ namespace game {
 // switched on). The writers of a new game's first scene also mark a game as started.
 template <int Level, bool MarksGameStarted>
 class LevelWriter : public engine::Behaviour {
-public:
+  public:
     void Start() {
         if constexpr (MarksGameStarted) engine::Prefs::SetInt("CON", 1);
         engine::Prefs::SetInt("Level", Level);

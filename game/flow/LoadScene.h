@@ -10,7 +10,7 @@ namespace game {
 // A loader with a progress bar, driven by the save-slot kit's menu: it sets `isLoading` and
 // starts the sequence "_Start" by name.
 class LoadScene : public engine::Behaviour {
-public:
+  public:
     // The running load; not a scene field, the sequence fills it.
     std::shared_ptr<engine::AsyncOperation> async;
     bool isLoading = false;

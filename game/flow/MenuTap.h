@@ -10,7 +10,7 @@ engine::Sequence DarkenAndLoad(std::string scene);
 
 // Continue in the menu: on to the continue scene, which opens the stored level.
 class ContinueTouch : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::AudioClip> touchSound;
     engine::Ref<engine::AudioSource> Sound;
 
@@ -21,12 +21,12 @@ public:
 
 // The new-game prompt: yes begins a new game over the old progress, no returns to the menu.
 class ContinueYes : public engine::Behaviour {
-public:
+  public:
     engine::Sequence OnMouseDown() { return DarkenAndLoad("IntroSinema"); }
 };
 
 class ContinueNot : public engine::Behaviour {
-public:
+  public:
     engine::Sequence OnMouseDown() { return DarkenAndLoad("MainMenu"); }
 };
 

@@ -5,7 +5,7 @@ namespace game {
 
 // A trigger volume that only a monster sets off, once: it swaps two objects and goes away.
 class MonstrDead : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> onl;
     engine::Ref<engine::GameObject> offl;
     bool triggerEnter = false;

@@ -5,7 +5,7 @@ namespace game {
 
 // Shows the end of the game as soon as its object is switched on.
 class MonstrEND : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> ENDGame;
 
     void Start() { END(); }

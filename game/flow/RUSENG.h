@@ -6,7 +6,7 @@ namespace game {
 // Shows the object of the stored language ("NewLeng") and hides the other three; with no
 // language stored the scene's own choice stays.
 class RUSENG : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> thisObjectENG;
     engine::Ref<engine::GameObject> thisObjectRU;
     engine::Ref<engine::GameObject> thisObjectPOR;

@@ -6,7 +6,7 @@ namespace game {
 // The menu's new-game control: straight into the intro, or first to the prompt when a game
 // has already been started.
 class StartButton : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::AudioClip> touchSound;
     engine::Ref<engine::AudioSource> Sound;
 

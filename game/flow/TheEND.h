@@ -8,7 +8,7 @@ namespace game {
 
 // The ending scene: a last sound, the tape look on the camera, then the scene it names.
 class TheEND : public engine::Behaviour {
-public:
+  public:
     std::string LoadLevel;
     engine::Ref<engine::AudioClip> touchSound1;
     engine::Ref<engine::AudioSource> Sound;

@@ -6,7 +6,7 @@ namespace game {
 // The finale of the last level: the end cinematics play, time slows to a crawl for the crash,
 // then the screen darkens slowly and the final scene follows.
 class TheENDLL11 : public engine::Behaviour {
-public:
+  public:
     static constexpr float kSlowMotion = 0.3f;
 
     engine::Ref<engine::GameObject> MaxSinema;
@@ -35,7 +35,7 @@ public:
 
     static void Describe(engine::ClassBuilder<TheENDLL11>& c);
 
-private:
+  private:
     void SlowMotion(bool on);
     bool slowed_ = false;
 };

@@ -18,7 +18,7 @@ engine::Sequence RunLoader(LoaderSteps steps, std::string scene);
 // The members that name their next scene in the scene file (`LoadLevel`).
 template <class Self>
 class NamedLoader : public engine::Behaviour {
-public:
+  public:
     std::string LoadLevel;
 
     engine::Sequence Start() { return RunLoader(Self::kSteps, LoadLevel); }
@@ -31,28 +31,28 @@ public:
 
 // The members differ only in their steps: {wait before, darkens, wait after}.
 class LoadLevelN : public NamedLoader<LoadLevelN> {
-public:
+  public:
     static constexpr LoaderSteps kSteps{2, false, 0};
 };
 class DeadLevelE : public NamedLoader<DeadLevelE> {
-public:
+  public:
     static constexpr LoaderSteps kSteps{2, false, 0};
 };
 class LoadDayDow : public NamedLoader<LoadDayDow> {
-public:
+  public:
     static constexpr LoaderSteps kSteps{4, false, 0};
 };
 class LoadDeltaTime : public NamedLoader<LoadDeltaTime> {
-public:
+  public:
     static constexpr LoaderSteps kSteps{0, false, 0};
 };
 class LLLLI : public NamedLoader<LLLLI> {
-public:
+  public:
     static constexpr LoaderSteps kSteps{0, true, 0.3};
 };
 // Always goes back to the main menu.
 class LoadMainMenuG : public engine::Behaviour {
-public:
+  public:
     static constexpr LoaderSteps kSteps{2, true, 0};
     engine::Sequence Start() { return RunLoader(kSteps, "MainMenu"); }
 };

@@ -19,19 +19,19 @@ struct QualityProfile {
 // objects kept for the better qualities, the platform's quality level, the target frame rate
 // and the camera effects. Any other stored value leaves all of them as the scene has them.
 class QualityComponent : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Camera> PlayerCamera;
     engine::Ref<engine::GameObject> Ultra;  // shown at Ultra only
     engine::Ref<engine::GameObject> High;   // shown at High and Ultra
 
-protected:
+  protected:
     void ApplyStored(const QualityProfile& profile);
     void Apply(const QualityProfile& profile, QualityStep step);
 };
 
 template <class Self>
 class GlobalSettings : public QualityComponent {
-public:
+  public:
     void Awake() { ApplyStored(Self::kProfile); }
 
     // The in-level options apply a quality at once, without touching the store.
@@ -63,7 +63,7 @@ public:
 
 // The family. Frame rates and effects by step: Low, Medium, High, Ultra.
 class GlobalSettingsG : public GlobalSettings<GlobalSettingsG> {
-public:
+  public:
     static constexpr QualityProfile kProfile{.frameRate = {30, 50, 60, 60},
                                              .bloom = {false, false, true, true},
                                              .glow = std::nullopt,
@@ -72,7 +72,7 @@ public:
 
 // Level 1 never blooms.
 class GlobalSettingsL1 : public GlobalSettings<GlobalSettingsL1> {
-public:
+  public:
     static constexpr QualityProfile kProfile{.frameRate = {30, 50, 60, 60},
                                              .bloom = {false, false, false, false},
                                              .glow = std::nullopt,
@@ -80,7 +80,7 @@ public:
 };
 
 class GlobalSettingsLL : public GlobalSettings<GlobalSettingsLL> {
-public:
+  public:
     static constexpr QualityProfile kProfile{.frameRate = {30, 60, 60, 60},
                                              .bloom = {false, false, true, true},
                                              .glow = std::array<bool, 4>{false, false, false, true},
@@ -89,7 +89,7 @@ public:
 
 // Applies the stored quality only; its scenes have no in-level quality options.
 class GSDD : public GlobalSettings<GSDD> {
-public:
+  public:
     static constexpr QualityProfile kProfile{.frameRate = {30, 60, 60, 60},
                                              .bloom = {false, false, true, true},
                                              .glow = std::array<bool, 4>{false, false, false, true},

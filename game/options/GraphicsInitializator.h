@@ -10,7 +10,7 @@ namespace game {
 // Lowers the rendering resolution of the large screens it knows, from a fixed table, as soon
 // as it is created. Other screens keep their resolution.
 class GraphicsInitializator : public engine::Behaviour {
-public:
+  public:
     // Screen size ("2960x1440") to the width and height to render at.
     std::map<std::string, std::pair<int, int>> resolutions;
 

@@ -6,7 +6,7 @@ namespace game {
 // A language option of the menu. A tap darkens the screen, and a second later the menu's texts
 // switch to the language, the choice is stored ("NewLeng") and the screen lightens again.
 class LanguageOptionBase : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> RUS;
     engine::Ref<engine::GameObject> ENG;
     engine::Ref<engine::GameObject> POR;
@@ -24,14 +24,14 @@ public:
             .field("Sound", &LanguageOptionBase::Sound);
     }
 
-protected:
+  protected:
     engine::Sequence SwitchTo(int language);
 };
 
 // "NewLeng": 1 Russian, 2 English, 3 Portuguese, 4 Turkish.
 template <int Language>
 class LanguageOption : public LanguageOptionBase {
-public:
+  public:
     engine::Sequence OnMouseDown() { return SwitchTo(Language); }
 };
 

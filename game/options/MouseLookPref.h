@@ -7,7 +7,7 @@ namespace game {
 // Applies the stored look sensitivity ("Sen") to the player's touch-look control when its scene
 // starts; its operations, bound to the sensitivity options, apply and store a new one.
 class MouseLookPref : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Player;  // carries the touch-look control
 
     void Start();
@@ -19,7 +19,7 @@ public:
 
     static void Describe(engine::ClassBuilder<MouseLookPref>& c);
 
-private:
+  private:
     void SetSensitivity(const SensitivityStep& step);
     void Choose(const SensitivityStep& step);
 };

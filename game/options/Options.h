@@ -7,7 +7,7 @@ namespace game {
 // the options view in place of the menu view. Its collider is off meanwhile, so the control
 // cannot be tapped again during the transition.
 class Options : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> CAM1;   // the menu view
     engine::Ref<engine::GameObject> CAM2;   // the options view
     engine::Ref<engine::GameObject> Buttn;  // carries the control's collider

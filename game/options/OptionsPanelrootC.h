@@ -5,7 +5,7 @@ namespace game {
 
 // Switches the in-level panel between the notes and the options.
 class OptionsPanelrootC : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> NOTESMenu;  // the notes panel
     engine::Ref<engine::GameObject> Options;    // the options panel
     engine::Ref<engine::AudioClip> touchSound;
@@ -17,7 +17,7 @@ public:
 
     static void Describe(engine::ClassBuilder<OptionsPanelrootC>& c);
 
-private:
+  private:
     void ShowNotes();
 };
 

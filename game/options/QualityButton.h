@@ -6,7 +6,7 @@ namespace game {
 // A quality option of the main menu. A tap sets the platform's quality level at once and stores
 // the choice; the frame rate and the camera effects wait for the next level's quality component.
 class QualityButtonBase : public QualityLooks {
-public:
+  public:
     engine::Ref<engine::AudioClip> touchSound;
     engine::Ref<engine::AudioSource> Sound;
 
@@ -17,13 +17,13 @@ public:
             .field("Sound", &QualityButtonBase::Sound);
     }
 
-protected:
+  protected:
     void Choose(QualityStep step);
 };
 
 template <QualityStep Step>
 class QualityButton : public QualityButtonBase {
-public:
+  public:
     void OnMouseDown() { Choose(Step); }
 };
 

@@ -7,7 +7,7 @@ namespace game {
 // The radio display of the quality options: a selected and an unselected look per quality.
 // Shared by the quality buttons of the menu and the displays of the in-level options.
 class QualityLooks : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> LOWON;
     engine::Ref<engine::GameObject> MediumON;
     engine::Ref<engine::GameObject> HIGHON;

@@ -7,7 +7,7 @@ namespace game {
 
 // Lowers the rendering resolution of four well-known large screens when its scene starts.
 class ResolAND : public engine::Behaviour {
-public:
+  public:
     std::string rez;  // the screen size it looked up ("1920x1080")
 
     void Start();

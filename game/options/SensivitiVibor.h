@@ -6,7 +6,7 @@ namespace game {
 // The radio display of the sensitivity options. It only shows the choice; `MouseLookPref`
 // applies and stores it.
 class SensivitiVibor : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> DefON;
     engine::Ref<engine::GameObject> DefOFF;
     engine::Ref<engine::GameObject> LowON;
@@ -25,7 +25,7 @@ public:
 
     static void Describe(engine::ClassBuilder<SensivitiVibor>& c);
 
-private:
+  private:
     void Show(int sen);
 };
 

@@ -7,7 +7,7 @@ namespace game {
 // operations store a new one. Applying it is left to the level's quality component, whose own
 // operations the scene binds to the same controls.
 class SettingsGlobal : public QualityLooks {
-public:
+  public:
     void Start() { ShowStored(); }
 
     void LOW() { Choose(QualityStep::Low); }
@@ -17,7 +17,7 @@ public:
 
     static void Describe(engine::ClassBuilder<SettingsGlobal>& c);
 
-private:
+  private:
     void Choose(QualityStep step);
 };
 

@@ -11,7 +11,7 @@ namespace test {
 using Scenes = std::map<std::string, std::string>;
 
 class ContentFolder {
-public:
+  public:
     explicit ContentFolder(std::map<std::string, std::string> scenes,
                            std::string extraProject = "") {
         std::random_device rd;
@@ -23,9 +23,10 @@ public:
             if (!build.empty()) build += ",";
             build += "{\"name\":\"" + name + "\",\"file\":\"scenes/" + name + ".json\"}";
         }
-        Write("project.json", "{\"buildList\":[" + build +
-                                  "],\"tags\":[\"Player\",\"Monstr\"],\"layers\":{\"8\":\"Blocker\"}" +
-                                  extraProject + "}");
+        Write("project.json",
+              "{\"buildList\":[" + build +
+                  "],\"tags\":[\"Player\",\"Monstr\"],\"layers\":{\"8\":\"Blocker\"}" +
+                  extraProject + "}");
         Write("assets.json",
               R"({"audio":[{"name":"creak","length":1.5},{"name":"touch","length":0.3}],
                   "textures":[{"name":"black","size":[4,4]}]})");
@@ -39,7 +40,7 @@ public:
     }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -10,7 +10,7 @@
 namespace test {
 
 class TestWorld {
-public:
+  public:
     // No content: build objects in code.
     TestWorld() : app_(std::make_unique<engine::Application>(engine::Application::Options{})) {}
     explicit TestWorld(engine::Application::Options o)
@@ -21,12 +21,14 @@ public:
     engine::LogSink& log() { return app_->log(); }
     engine::TraceSink& trace() { return app_->trace(); }
 
-    engine::GameObject& Create(std::string name = "GameObject") { return world().Create(std::move(name)); }
+    engine::GameObject& Create(std::string name = "GameObject") {
+        return world().Create(std::move(name));
+    }
     void Tick(int frames = 1) { app_->RunFrames(frames); }
     void RunFor(double seconds) { app_->RunFor(seconds); }
     double time() const { return app_->time().time; }
 
-private:
+  private:
     std::unique_ptr<engine::Application> app_;
 };
 

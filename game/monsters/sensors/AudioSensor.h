@@ -11,7 +11,7 @@ namespace Sensors {
 // A monster's hearing: judges the providers inside its trigger volume (the hearing range) one
 // per frame, then pauses, and reports each provider at or above the threshold every cycle.
 class AudioSensor : public Sensor {
-public:
+  public:
     // Loudness at or above which a provider is heard.
     float threshold = 10;
     AudioEvent onDetected;
@@ -31,7 +31,7 @@ public:
 
     static void Describe(engine::ClassBuilder<AudioSensor>& c);
 
-private:
+  private:
     engine::Sequence Listen();
 };
 

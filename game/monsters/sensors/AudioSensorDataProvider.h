@@ -5,7 +5,7 @@ namespace Sensors {
 
 // Something that can be heard.
 class AudioSensorDataProvider : public SensorDataProvider {
-public:
+  public:
     // The loudness heard at `position` (the listening sensor's world position).
     virtual float GetVolume(engine::Vec3 position) = 0;
 };

@@ -8,7 +8,7 @@ namespace Sensors {
 // Relays damage reports to whoever listens (the monster's behaviour). Whatever inflicts damage
 // on the monster is wired to HandleDamage in the scene.
 class DamageSensor : public Sensor {
-public:
+  public:
     DamageEvent onDamage;
 
     DamageEvent& OnDamage() { return onDamage; }

@@ -5,7 +5,7 @@ namespace Sensors {
 
 // Something a damage sensor can report as the damager.
 class DamageSensorDataProvider : public SensorDataProvider {
-public:
+  public:
     bool IsDetecting(Sensor&) override { return true; }
 };
 

@@ -8,7 +8,7 @@ namespace Sensors {
 // The player's noise: loudness from the distance to the listener and the player's speed, as
 // the scene's two curves say.
 class PlayerAudioSensorDataProvider : public AudioSensorDataProvider {
-public:
+  public:
     // Loudness factor by distance (world units) between the provider and the listener.
     engine::AnimationCurve falloff = engine::AnimationCurve::Linear(0, 1, 10, 0);
     // Loudness by the player's speed (world units per second).

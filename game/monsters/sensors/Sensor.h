@@ -5,6 +5,6 @@
 // kind. It has no fields; its start and per-frame steps are empty, so it defines no hooks and
 // costs nothing per frame.
 class Sensor : public engine::Behaviour {
-public:
+  public:
     static void Describe(engine::ClassBuilder<Sensor>&) {}
 };

@@ -9,7 +9,7 @@ namespace Sensors {
 
 // Reports providers entering and leaving its trigger volume (the touch zone), once each way.
 class TouchSensor : public Sensor {
-public:
+  public:
     TouchEvent onTouchStart;
     TouchEvent onTouchEnd;
     // Providers now inside the volume.

@@ -5,7 +5,7 @@ namespace Sensors {
 
 // Something that can touch a touch sensor.
 class TouchSensorDataProvider : public SensorDataProvider {
-public:
+  public:
     bool IsDetecting(Sensor&) override { return true; }
 };
 

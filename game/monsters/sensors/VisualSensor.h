@@ -11,7 +11,7 @@ namespace Sensors {
 // makes no angle or range test of its own: a provider inside the volume is seen when a sphere
 // swept from the sensor to one of its visibility points gets there unobstructed.
 class VisualSensor : public Sensor {
-public:
+  public:
     // Radius of the swept sphere: openings narrower than twice this block sight.
     float minHole = 0.3f;
     VisiblityEvent onBecomeVisible;
@@ -36,7 +36,7 @@ public:
 
     static void Describe(engine::ClassBuilder<VisualSensor>& c);
 
-private:
+  private:
     engine::Sequence SightPass();
     // One sweep per visibility point, stopping at the first clear one.
     bool CanSee(VisualSensorDataProvider& provider);

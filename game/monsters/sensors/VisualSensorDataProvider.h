@@ -8,7 +8,7 @@ namespace Sensors {
 // Something that can be seen, with the points a visual sensor aims its sight tests at (the
 // head and chest of the player, say). Without points it is never seen.
 class VisualSensorDataProvider : public SensorDataProvider {
-public:
+  public:
     // In the provider's local space: they move, turn and scale with the object.
     std::vector<engine::Vec3> visibilityPoints;
 

@@ -11,7 +11,7 @@ void Note(const std::string& s) {
 }
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string id = "p";
     void Awake() { Note(id + ".Awake"); }
     void OnEnable() { Note(id + ".OnEnable"); }
@@ -24,7 +24,7 @@ public:
 }  // namespace
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls = &calls; }
     void TearDown() override { g_calls = nullptr; }
     std::vector<std::string> calls;
@@ -67,5 +67,6 @@ TEST_F(Lifecycle, DestroyIsDeferredAndRefsGoNull) {
     EXPECT_TRUE(ref);  // removed after LateUpdate, not at once
     w.Tick();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
 }

@@ -47,7 +47,8 @@ TEST(TransformHierarchy, DeactivatingAParentSwitchesOffTheChildren) {
 }
 
 TEST(EulerAngles, RoundTripThroughQuaternions) {
-    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 190, 350}};
+    const Vec3 cases[] = {{0, 0, 0},  {30, 0, 0},   {0, 45, 0},
+                          {0, 0, 60}, {10, 20, 30}, {80, 190, 350}};
     for (Vec3 e : cases) {
         Quat q = Quat::Euler(e);
         Quat back = Quat::Euler(q.eulerAngles());

@@ -6,13 +6,13 @@ using namespace engine;
 
 namespace {
 class Tappable : public Behaviour {
-public:
+  public:
     int downs = 0;
     void OnMouseDown() { ++downs; }
 };
 
 class Overlay : public Behaviour {
-public:
+  public:
     std::vector<EventType> passes;
     void OnGUI() {
         passes.push_back(GUI::currentEvent().type);
@@ -22,7 +22,7 @@ public:
 };
 
 class Keys : public Behaviour {
-public:
+  public:
     int downs = 0, held = 0;
     void Update() {
         downs += Input::GetKeyDown(KeyCode::Escape);

@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 class Target : public Behaviour {
-public:
+  public:
     Ref<GameObject> Partner;
     Ref<Transform> Hinge;
     float health = 100;
@@ -38,7 +38,7 @@ public:
 };
 
 class Quiet : public Behaviour {
-public:
+  public:
     int updates = 0;
     void Update() { ++updates; }
 };
@@ -100,7 +100,8 @@ TEST(EventLists, CodeListenersAreRemovableAndRaisingUsesASnapshot) {
     auto& t = w.Create("T").Add<Target>();
     std::vector<std::string> calls;
     int owner = 0;
-    t.hurt.AddListener([&](float d, Vec3) { calls.push_back("first " + std::to_string(int(d))); }, &owner, "first");
+    t.hurt.AddListener([&](float d, Vec3) { calls.push_back("first " + std::to_string(int(d))); },
+                       &owner, "first");
     t.hurt.AddListener([&](float, Vec3) {
         calls.push_back("second");
         // Added while raising: runs from the next raise on.

@@ -29,7 +29,7 @@ struct LockEffects {
 std::vector<std::string> g_awake;
 
 class SceneDoor : public Behaviour {
-public:
+  public:
     Ref<GameObject> DoorAnimationRoot;
     Ref<AudioSource> Sound;
     Ref<AudioClip> openSound;
@@ -148,29 +148,39 @@ TEST_F(SceneLoad, BadScenesAreRefusedWithWhereAndWhatAndTheRunningSceneStays) {
     };
     std::vector<Case> cases = {
         {"malformed", R"({"objects": [ {"name": "A", } )", {"Bad.json", "malformed JSON"}},
-        {"unknown type", R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})",
+        {"unknown type",
+         R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})",
          {"Bad.json", "object 'A'", "unknown component type \"NoSuchThing\""}},
-        {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","nope":1}]}]})",
+        {"unknown field",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","nope":1}]}]})",
          {"object 'A'", "component SceneDoor", "field 'nope'", "unknown field"}},
-        {"wrong type", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","code":"x"}]}]})",
+        {"wrong type",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","code":"x"}]}]})",
          {"object 'A'", "component SceneDoor", "field 'code'", "expected a whole number"}},
-        {"dangling id", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","DoorAnimationRoot":"ghost"}]}]})",
+        {"dangling id",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","DoorAnimationRoot":"ghost"}]}]})",
          {"field 'DoorAnimationRoot'", "no object with id \"ghost\""}},
-        {"unknown asset", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","openSound":"boom"}]}]})",
+        {"unknown asset",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","openSound":"boom"}]}]})",
          {"field 'openSound'", "no AudioClip asset named \"boom\""}},
-        {"missing component", R"({"objects":[{"id":"a","name":"A","components":[{"type":"SceneDoor","Sound":"a"}]}]})",
+        {"missing component",
+         R"({"objects":[{"id":"a","name":"A","components":[{"type":"SceneDoor","Sound":"a"}]}]})",
          {"field 'Sound'", "has no AudioSource component"}},
-        {"bad enum", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","state":"Ajar"}]}]})",
+        {"bad enum",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","state":"Ajar"}]}]})",
          {"field 'state'", "unknown value \"Ajar\""}},
-        {"record field", R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","effects":{"x":1}}]}]})",
+        {"record field",
+         R"({"objects":[{"name":"A","components":[{"type":"SceneDoor","effects":{"x":1}}]}]})",
          {"field 'effects'", "unknown field \"x\" in record"}},
-        {"event method", R"({"objects":[{"id":"a","name":"A","components":[{"type":"SceneDoor","opened":[{"target":"a","method":"Fly"}]}]}]})",
+        {"event method",
+         R"({"objects":[{"id":"a","name":"A","components":[{"type":"SceneDoor","opened":[{"target":"a","method":"Fly"}]}]}]})",
          {"field 'opened'", "method \"Fly\""}},
         {"unknown tag", R"({"objects":[{"name":"A","tag":"Ghost"}]})", {"unknown tag \"Ghost\""}},
         {"duplicate id", R"({"objects":[{"id":"a"},{"id":"a"}]})", {"id \"a\" is used twice"}},
     };
     for (auto& k : cases) {
-        test::ContentFolder c(test::Scenes{{"Good", R"({"objects":[{"name":"Keeper"}]})"}, {"Bad", k.text}});
+        test::ContentFolder c(
+            test::Scenes{{"Good", R"({"objects":[{"name":"Keeper"}]})"}, {"Bad", k.text}});
         test::TestWorld w({c.dir(), {}});
         ASSERT_TRUE(w.app().Boot("Good"));
         Prefs::SetInt("Level", 3);
@@ -182,7 +192,8 @@ TEST_F(SceneLoad, BadScenesAreRefusedWithWhereAndWhatAndTheRunningSceneStays) {
         EXPECT_EQ(Prefs::GetInt("Level"), 3) << k.name;
         ASSERT_GE(w.log().ErrorCount(), 1u) << k.name;
         std::string msg = w.log().entries().back().text;
-        for (auto* m : k.mentions) EXPECT_NE(msg.find(m), std::string::npos) << k.name << ": " << msg;
+        for (auto* m : k.mentions)
+            EXPECT_NE(msg.find(m), std::string::npos) << k.name << ": " << msg;
     }
 }
 
@@ -195,7 +206,8 @@ TEST_F(SceneLoad, UnknownSceneNamesAreRefusedAndNeverBecomePaths) {
         EXPECT_FALSE(SceneManager::LoadScene(name)) << name;
         auto op = SceneManager::LoadSceneAsync(name);
         EXPECT_TRUE(op->isDone && op->failed) << name;
-        EXPECT_TRUE(w.log().Contains(std::string("Scene '") + name + "' couldn't be loaded")) << name;
+        EXPECT_TRUE(w.log().Contains(std::string("Scene '") + name + "' couldn't be loaded"))
+            << name;
     }
     w.Tick(3);
     EXPECT_EQ(w.app().scenes().active().name, "Main");
@@ -204,7 +216,7 @@ TEST_F(SceneLoad, UnknownSceneNamesAreRefusedAndNeverBecomePaths) {
 
 namespace {
 class Loader : public Behaviour {
-public:
+  public:
     std::vector<float> progress;
     bool resumed = false;
     Sequence Go(std::string name) {
@@ -219,7 +231,8 @@ public:
 }  // namespace
 
 TEST_F(SceneLoad, AsyncLoadProgressRisesOverFramesAndPersistentObjectsSurvive) {
-    test::ContentFolder c(test::Scenes{{"A", R"({"objects":[{"name":"InA"}]})"}, {"B", R"({"objects":[{"name":"InB"}]})"}});
+    test::ContentFolder c(test::Scenes{{"A", R"({"objects":[{"name":"InA"}]})"},
+                                       {"B", R"({"objects":[{"name":"InB"}]})"}});
     test::TestWorld w({c.dir(), {}});
     ASSERT_TRUE(w.app().Boot("A"));
     std::vector<std::string> loaded;
@@ -240,7 +253,8 @@ TEST_F(SceneLoad, AsyncLoadProgressRisesOverFramesAndPersistentObjectsSurvive) {
 }
 
 TEST_F(SceneLoad, ImmediateLoadSwitchesAtTheEndOfTheFrame) {
-    test::ContentFolder c(test::Scenes{{"A", R"({"objects":[{"name":"InA"}]})"}, {"B", R"({"objects":[{"name":"InB"}]})"}});
+    test::ContentFolder c(test::Scenes{{"A", R"({"objects":[{"name":"InA"}]})"},
+                                       {"B", R"({"objects":[{"name":"InB"}]})"}});
     test::TestWorld w({c.dir(), {}});
     ASSERT_TRUE(w.app().Boot("A"));
     SceneManager::LoadScene("B");

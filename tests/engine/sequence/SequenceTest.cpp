@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 // Records what a sequence did, by game time.
 class Runner : public Behaviour {
-public:
+  public:
     std::vector<std::string> steps;
     int invoked = 0;
 

@@ -43,7 +43,7 @@ inline const std::vector<std::string>& EndScenes() {
 
 // "Level" (the given text, empty by default) plus an empty scene for every way out of a level.
 class LevelContent {
-public:
+  public:
     explicit LevelContent(const std::string& level = R"({"objects": []})")
         : folder_(Scenes(level)) {
         std::string build = R"({"name":"Level","file":"scenes/Level.json"})";
@@ -54,7 +54,7 @@ public:
     }
     const std::filesystem::path& dir() const { return folder_.dir(); }
 
-private:
+  private:
     static std::map<std::string, std::string> Scenes(const std::string& level) {
         std::map<std::string, std::string> s{{"Level", level}};
         for (auto& n : EndScenes()) s[n] = R"({"objects": []})";
@@ -65,7 +65,7 @@ private:
 
 // A run that has opened "Level" and played its first frame.
 class LevelRun {
-public:
+  public:
     explicit LevelRun(const std::string& level = R"({"objects": []})") : content_(level) {
         RegisterClasses();
         engine::Application::Options o;
@@ -115,7 +115,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     LevelContent content_;
     std::unique_ptr<engine::Application> app_;
 };

@@ -12,7 +12,7 @@ std::vector<std::string>* g_heard = nullptr;
 
 // Answers the broadcasts of the back key.
 class BackKeyListener : public Behaviour {
-public:
+  public:
     void Pause() { g_heard->push_back(gameObject().name + ".Pause"); }
     void Resume() { g_heard->push_back(gameObject().name + ".Resume"); }
     static void Describe(ClassBuilder<BackKeyListener>& c) {
@@ -27,7 +27,7 @@ void Press(test::TestWorld& w, KeyCode k, bool down) {
 }
 
 class BackHard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_heard = &heard;
         auto& a = w.Create("Menu");

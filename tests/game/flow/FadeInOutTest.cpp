@@ -26,7 +26,7 @@ struct FadeWorld {
 
 // Another overlay, drawn at the default depth.
 class FadeTestHud : public Behaviour {
-public:
+  public:
     Texture icon;
     void OnGUI() {
         icon.name = "icon";

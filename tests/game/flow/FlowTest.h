@@ -30,7 +30,7 @@ inline test::TestWorld CodeWorld() {
 }
 
 class GameRun {
-public:
+  public:
     GameRun() : app_(std::make_unique<engine::Application>(ContentOptions())) {}
 
     engine::Application& app() { return *app_; }
@@ -89,7 +89,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::unique_ptr<engine::Application> app_;
 };
 

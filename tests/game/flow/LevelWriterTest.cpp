@@ -23,7 +23,6 @@ Component& AddByName(GameObject& go, const char* name) {
     return go.AddComponent(*info);
 }
 
-
 class LevelWriters : public ::testing::TestWithParam<WriterCase> {};
 }  // namespace
 

@@ -33,7 +33,6 @@ std::function<void(GameObject&)> Named() {
 // An asynchronous load finishes at the end of the third frame after it was asked for.
 constexpr double kAsyncFrames = 3 * kFrame;
 
-
 class LoaderFamily : public ::testing::TestWithParam<LoaderCase> {};
 }  // namespace
 
@@ -84,10 +83,10 @@ TEST(LoaderFamily, ShippedLoadingScenesLeadIntoTheirLevels) {
         int storedLevel;  // by the loading scene's own writer; 0 where it has none
     };
     const Leg legs[] = {
-        {"IntroSinema", "Level1", 0},  {"LoadLevel2", "Level3-R", 2},  {"LoadLevel3", "Level3", 0},
-        {"LoadLevel4", "Level4", 4},   {"LoadLevel5", "Level5", 5},    {"LoadLevel6", "Level6", 6},
-        {"LoadLevel7", "Level7", 7},   {"LoadLevel8", "Level8", 8},    {"LoadLevel9", "Level9", 0},
-        {"LoadLevel10", "Level10", 0}, {"DayDown", "Level3", 3},       {"Sinema", "Level9", 9},
+        {"IntroSinema", "Level1", 0},   {"LoadLevel2", "Level3-R", 2}, {"LoadLevel3", "Level3", 0},
+        {"LoadLevel4", "Level4", 4},    {"LoadLevel5", "Level5", 5},   {"LoadLevel6", "Level6", 6},
+        {"LoadLevel7", "Level7", 7},    {"LoadLevel8", "Level8", 8},   {"LoadLevel9", "Level9", 0},
+        {"LoadLevel10", "Level10", 0},  {"DayDown", "Level3", 3},      {"Sinema", "Level9", 9},
         {"LoadMainMenu", "MainMenu", 0}};
     // "Dead" waits for a tap on its touch area; the death scripts and content tests walk it.
     for (const Leg& leg : legs) {

@@ -13,7 +13,7 @@ namespace {
 
 // A provider of a set loudness, wherever the listener is.
 class Noise : public AudioSensorDataProvider {
-public:
+  public:
     float volume = 20;
     bool IsDetecting(Sensor&) override { return true; }
     float GetVolume(Vec3) override { return volume; }

@@ -12,7 +12,7 @@ namespace {
 
 // Walks at a set velocity through the character controller, turning back every `turnFrames`.
 class Walker : public Behaviour {
-public:
+  public:
     Vec3 velocity;
     int turnFrames = 0;
     void Update() {
@@ -20,7 +20,7 @@ public:
         GetComponent<CharacterController>()->Move(velocity * Time::deltaTime());
     }
 
-private:
+  private:
     int frames_ = 0;
 };
 

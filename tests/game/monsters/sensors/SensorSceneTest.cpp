@@ -16,7 +16,7 @@ namespace {
 
 // Stands in for the monster's behaviour: what the scene wires the sensors to.
 class SenseProbe : public Behaviour {
-public:
+  public:
     Event<Sensors::DamageSensorDataProvider*> strike;
     std::vector<std::string> heard;
     void Saw(Sensors::VisualSensorDataProvider* p) {

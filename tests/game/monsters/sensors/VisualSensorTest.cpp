@@ -14,7 +14,7 @@ namespace {
 
 // A provider that can refuse to be perceived, as the detection hook allows.
 class ShyProvider : public VisualSensorDataProvider {
-public:
+  public:
     bool hiding = false;
     bool IsDetecting(Sensor&) override { return !hiding; }
 };
