@@ -11,7 +11,7 @@
 #include "app/Runner.h"
 #include "app/ScreenSize.h"
 #include "app/TempFolder.h"
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Assets.h"
@@ -107,14 +107,13 @@ int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) 
     if (!fs::is_directory(content, ec))
         return Usage(
             err, "no content folder at '" + content.string() + "' (give one with --content DIR)");
-    game::RegisterGameClasses();
     // Our own scratch data folder: it goes away even when the content cannot be loaded.
     TempFolder scratch("nighttape-check");
     std::unique_ptr<engine::Application> app;
     try {
         // Constructing the Application reads project.json and assets.json.
-        app = std::make_unique<engine::Application>(
-            engine::Application::Options{content, scratch.path()});
+        app = std::make_unique<engine::Application>(engine::Application::Options{
+            content, scratch.path(), 1.0 / 60.0, 0, false, {&game::Register}});
     } catch (const engine::SceneError& e) {
         err << "error: " << e.what() << "\n";
         out << "check: 0 scenes, 1 errors\n";
@@ -126,7 +125,7 @@ int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) 
         err << "error: " << e.text << "\n";
         ++logErrors;
     };
-    const engine::Project& project = app->project();
+    const engine::Project& project = app->Get<engine::Project>();
     int scenes = 0, errors = 0;
     std::set<std::string> listed;
     for (auto& b : project.buildList) {
@@ -134,7 +133,8 @@ int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) 
         listed.insert(Lower(fs::path(b.file).lexically_normal().generic_string()));
         try {
             // Built and resolved, never woken: nothing of the game runs.
-            engine::BuildScene(content / b.file, b.name, app->assets(), project);
+            engine::BuildScene(content / b.file, b.name, app->Get<engine::AssetDatabase>(),
+                               project);
         } catch (const engine::SceneError& e) {
             err << "error: " << e.what() << "\n";
             ++errors;
@@ -161,7 +161,7 @@ int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string&
     // An Application without content gives the store its log, so a bad file is reported here.
     engine::Application app(engine::Application::Options{{}, dataDir});
     ForwardErrors(app, err);
-    engine::PrefStore& store = app.prefs();
+    engine::PrefStore& store = app.Get<engine::PrefStore>();
     int status = kExitOk;
     switch (action) {
         case PrefsAction::List:

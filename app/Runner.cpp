@@ -13,6 +13,7 @@
 #include "app/TempFolder.h"
 #include "engine/Engine.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/TapPicking.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Project.h"
@@ -90,17 +91,17 @@ class Player {
                 auto e = MakeEvent(l.op == PlayOp::KeyDown ? engine::InputEvent::Kind::KeyDown
                                                            : engine::InputEvent::Kind::KeyUp);
                 e.key = l.key;
-                app_.input().Queue(e);
+                app_.Get<engine::InputState>().Queue(e);
                 break;
             }
             case PlayOp::Touch:
-                app_.input().Queue(TouchEvent(l.touchId, l.phase, l.point));
+                app_.Get<engine::InputState>().Queue(TouchEvent(l.touchId, l.phase, l.point));
                 break;
             case PlayOp::Axis: {
                 auto e = MakeEvent(engine::InputEvent::Kind::Axis);
                 e.axis = l.name;
                 e.value = l.number;
-                app_.input().Queue(e);
+                app_.Get<engine::InputState>().Queue(e);
                 break;
             }
             case PlayOp::WalkTo:
@@ -110,7 +111,7 @@ class Player {
                 Call(l);
                 break;
             case PlayOp::ExpectScene: {
-                const std::string& now = app_.scenes().active().name;
+                const std::string& now = app_.Get<engine::SceneManager>().active().name;
                 if (now != l.name)
                     Fail(l, "expected scene " + Quoted(l.name) + ", got " + Quoted(now));
                 break;
@@ -140,7 +141,7 @@ class Player {
 
     // Releases of last frame's taps, queued before the next frame.
     void QueueReleases() {
-        for (auto& e : releases_) app_.input().Queue(e);
+        for (auto& e : releases_) app_.Get<engine::InputState>().Queue(e);
         releases_.clear();
     }
 
@@ -300,7 +301,7 @@ class Player {
             return;
         }
         engine::Vec3 s = cam->WorldToScreenPoint(collider->worldCenter());
-        int w = app_.screen().width, h = app_.screen().height;
+        int w = app_.Get<engine::ScreenState>().width, h = app_.Get<engine::ScreenState>().height;
         if (s.z <= 0) {
             Fail(l, "expected " + Quoted(obj->Path()) + " in front of camera " +
                         Quoted(cam->gameObject().Path()) + ", got it behind");
@@ -315,9 +316,7 @@ class Player {
         // target.
         engine::Vec2 at{s.x, s.y};
         engine::RaycastHit hit;
-        bool any = app_.physics().Raycast(cam->ScreenPointToRay(at), hit, cam->farClipPlane,
-                                          engine::Physics::DefaultRaycastLayers,
-                                          engine::QueryTriggerInteraction::Collide);
+        bool any = engine::PickTap(*cam, at, hit);
         if (!any || &hit.collider->gameObject() != obj) {
             Fail(
                 l,
@@ -328,7 +327,7 @@ class Player {
                         : std::string("nothing (beyond the far plane or on a layer taps ignore)")));
             return;
         }
-        app_.input().Queue(TouchEvent(kTapFinger, engine::TouchPhase::Began, at));
+        app_.Get<engine::InputState>().Queue(TouchEvent(kTapFinger, engine::TouchPhase::Began, at));
         releases_.push_back(TouchEvent(kTapFinger, engine::TouchPhase::Ended, at));
     }
 
@@ -364,7 +363,7 @@ class Player {
     }
 
     void ExpectPref(const PlayLine& l) {
-        engine::PrefStore& store = app_.prefs();
+        engine::PrefStore& store = app_.Get<engine::PrefStore>();
         std::string want = "expected pref \"" + l.name + "\" = " + l.value + ", got ";
         switch (store.TypeOf(l.name)) {
             case engine::PrefType::None:
@@ -464,7 +463,6 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             return usage("cannot write the trace file '" + opts.traceJsonFile.string() + "'");
     }
 
-    game::RegisterGameClasses();
     // Without a data folder the run gets a scratch one of ours, removed however the run ends.
     std::optional<TempFolder> scratch;
     std::filesystem::path dataDir = opts.dataDir;
@@ -472,7 +470,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     std::unique_ptr<engine::Application> appPtr;
     try {
         appPtr = std::make_unique<engine::Application>(engine::Application::Options{
-            opts.contentDir, dataDir, 1.0 / opts.fps, opts.seed, opts.echoLog});
+            opts.contentDir, dataDir, 1.0 / opts.fps, opts.seed, opts.echoLog, {&game::Register}});
     } catch (const engine::SceneError& e) {
         return failed(std::string("invalid content: ") + e.what());
     } catch (const std::exception& e) {
@@ -498,9 +496,9 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             json << engine::TraceSink::JsonLine(e) << "\n";
         };
 
-    if (!opts.scene.empty() && !app.project().FindScene(opts.scene))
+    if (!opts.scene.empty() && !app.Get<engine::Project>().FindScene(opts.scene))
         return usage("unknown scene '" + opts.scene + "' (the build list has " +
-                     BuildListNames(app.project()) + ")");
+                     BuildListNames(app.Get<engine::Project>()) + ")");
 
     static const PlayScript kNoScript;
     const PlayScript& script = opts.script ? *opts.script : kNoScript;
@@ -556,7 +554,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
         return result;
     }
     result.endTime = app.time().unscaledTime;
-    result.finalScene = app.scenes().active().name;
+    result.finalScene = app.Get<engine::SceneManager>().active().name;
     player.AbandonWalk(endReason);
     for (; next < script.lines.size(); ++next)
         if (script.lines[next].isCheck())
@@ -564,7 +562,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
                 script.lines[next],
                 fmt::format("expected this line to run, got the end of the run at {:.3f} s ({})",
                             result.endTime, endReason));
-    app.prefs().Save();
+    app.Get<engine::PrefStore>().Save();
 
     if (opts.script)
         out << "play: " << result.checks << " checks, " << result.failed << " failed\n";

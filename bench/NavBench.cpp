@@ -49,7 +49,7 @@ struct NavScene {
         Add({0, -0.5f, 0}, {40, 1, 40}, true);
         for (int x = -16; x <= 16; x += 4)
             for (int z = -16; z <= 16; z += 4) Add({x + 2.f, 1, z + 2.f}, {1, 2, 1}, false);
-        app.nav().Build({});
+        app.Get<engine::NavWorld>().Build({});
     }
 };
 
@@ -130,7 +130,7 @@ static void BM_Nav_Agents(benchmark::State& state) {
         go.transform().SetLocalPosition(AgentStart(i));
         agents.push_back(&go.Add<engine::NavMeshAgent>());
     }
-    engine::NavWorld& nav = scene.app.nav();
+    engine::NavWorld& nav = scene.app.Get<engine::NavWorld>();
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kAgents; ++i) {

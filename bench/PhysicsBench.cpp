@@ -129,7 +129,7 @@ static void BM_Physics_Step(benchmark::State& state) {
         bodies.push_back(&rb);
         counters.push_back(&g.Add<TriggerCounter>());
     }
-    engine::PhysicsWorld& physics = app.physics();
+    engine::PhysicsWorld& physics = app.Get<engine::PhysicsWorld>();
     physics.FixedStep(kStep);  // the first step builds the bodies
     uint64_t touching = 0;
     int step = 0;

@@ -100,14 +100,16 @@ static void BM_Scene_Build(benchmark::State& state) {
     const engine::Project project = BenchProject();
     const std::string& text = SceneText();
     try {
-        auto check = engine::BuildSceneFromText(text, "bench.json", "Bench", app.assets(), project);
+        auto check = engine::BuildSceneFromText(text, "bench.json", "Bench",
+                                                app.Get<engine::AssetDatabase>(), project);
         if (check->objects.size() != static_cast<size_t>(kObjects))
             state.SkipWithError("the scene does not hold every object");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
     for (auto _ : state) {
-        auto scene = engine::BuildSceneFromText(text, "bench.json", "Bench", app.assets(), project);
+        auto scene = engine::BuildSceneFromText(text, "bench.json", "Bench",
+                                                app.Get<engine::AssetDatabase>(), project);
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
         scene.reset();

@@ -202,7 +202,7 @@ static void BM_Sight_Pass(benchmark::State& state) {
         sensors.push_back(&sensor);
         providers.push_back(&p);
     }
-    engine::PhysicsWorld& physics = app.physics();
+    engine::PhysicsWorld& physics = app.Get<engine::PhysicsWorld>();
     for (int i = 0; i < kWarmSteps; ++i) physics.FixedStep(kStep);
 
     // The sweeps a pass makes follow from what each point's sweep finds and the stop at the

@@ -1,24 +1,27 @@
 #include "engine/register.h"
 
-#include "engine/core/Transform.h"
-#include "engine/reflect/Registry.h"
+#include "engine/audio/register.h"
+#include "engine/core/register.h"
+#include "engine/gui/register.h"
+#include "engine/input/register.h"
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
+#include "engine/prefs/register.h"
+#include "engine/render/register.h"
+#include "engine/scene/register.h"
 
 namespace engine {
 
-void RegisterCoreClasses(ClassRegistry& r) {
-    r.Register<Transform>("Transform");
-}
-
-void RegisterEngineClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ClassRegistry& r = ClassRegistry::Get();
-    RegisterCoreClasses(r);
-    RegisterPhysicsClasses(r);
-    RegisterRenderClasses(r);
-    RegisterAudioClasses(r);
-    RegisterNavClasses(r);
+void RegisterEngine(Setup& s) {
+    RegisterCore(s);
+    RegisterScene(s);
+    RegisterPrefs(s);
+    RegisterInput(s);
+    RegisterRender(s);
+    RegisterPhysics(s);
+    RegisterNav(s);
+    RegisterAudio(s);
+    RegisterGui(s);
 }
 
 }  // namespace engine

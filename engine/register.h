@@ -1,14 +1,8 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 
-// Registers the engine's own component classes (once per process).
-void RegisterEngineClasses();
-
-void RegisterCoreClasses(ClassRegistry& r);
-void RegisterPhysicsClasses(ClassRegistry& r);
-void RegisterRenderClasses(ClassRegistry& r);
-void RegisterAudioClasses(ClassRegistry& r);
-void RegisterNavClasses(ClassRegistry& r);
+// Installs every engine subsystem into a run, lowest layer first: one line per subsystem.
+void RegisterEngine(Setup& s);
 }  // namespace engine

@@ -1,16 +1,17 @@
 #include "framework/register.h"
 
-#include "engine/reflect/Registry.h"
-#include "framework/damage/DamageRegister.h"
-#include "framework/effects/EffectsRegister.h"
-#include "framework/player/FirstPersonController.h"
+#include "framework/damage/register.h"
+#include "framework/effects/register.h"
+#include "framework/look/register.h"
+#include "framework/player/register.h"
 
 namespace framework {
 
-void RegisterFrameworkClasses(engine::ClassRegistry& r) {
-    r.Register<FirstPersonController>("FirstPersonController");
-    RegisterDamageClasses(r);
-    RegisterEffectsAndLookClasses(r);
+void RegisterFramework(engine::Setup& s) {
+    RegisterPlayer(s);
+    RegisterDamage(s);
+    RegisterEffects(s);
+    RegisterLook(s);
 }
 
 }  // namespace framework

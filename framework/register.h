@@ -1,12 +1,12 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace framework {
 
-// Registers the platform classes of the first-person player framework.
-void RegisterFrameworkClasses(engine::ClassRegistry& r);
+// Every area of the first-person player framework: one line per area in register.cpp.
+void RegisterFramework(engine::Setup& s);
 
 }  // namespace framework

@@ -1,23 +1,24 @@
 #include "game/register.h"
 
+#include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
-#include "engine/register.h"
 #include "framework/register.h"
+#include "game/flow/register.h"
 #include "game/monsters/register.h"
-#include "game/options/OptionsRegister.h"
+#include "game/options/register.h"
 
 namespace game {
 
+void Register(engine::Setup& s) {
+    framework::RegisterFramework(s);
+    RegisterFlow(s);
+    RegisterOptions(s);
+    RegisterMonsters(s);
+}
+
 void RegisterGameClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::RegisterEngineClasses();
-    engine::ClassRegistry& r = engine::ClassRegistry::Get();
-    framework::RegisterFrameworkClasses(r);
-    RegisterFlowClasses(r);
-    RegisterOptionsClasses(r);
-    RegisterMonsterClasses(r);
+    engine::Setup classesOnly(engine::Registry());
+    Register(classesOnly);
 }
 
 }  // namespace game

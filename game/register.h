@@ -1,16 +1,17 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace game {
 
-// Registers every game component class with the engine (once per process; later calls do
-// nothing). Call before the first Application is made, so class-shared state is reset for it.
-void RegisterGameClasses();
+// Installs every game subsystem (and the player framework under it): an Application module.
+void Register(engine::Setup& s);
 
-// One per subsystem folder.
-void RegisterFlowClasses(engine::ClassRegistry& r);
+// Registers every game component class with the engine for the whole process. Call before the
+// first Application is made, so class-shared state is reset for it; later calls cost a look-up
+// per class.
+void RegisterGameClasses();
 
 }  // namespace game

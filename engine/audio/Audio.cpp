@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Registry.h"
-#include "engine/register.h"
 
 namespace engine {
 
 // The null device runs on unscaled time, as real audio does; pitch changes the play rate.
 static double Now() {
-    return Application::Current().time().unscaledTime;
+    return Runtime::Current().time().unscaledTime;
 }
 
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
@@ -97,21 +96,16 @@ float AudioSource::time() const {
 }
 
 float AudioListener::volume() {
-    return Application::Current().audio().listenerVolume;
+    return Runtime::Current().Get<AudioState>().listenerVolume;
 }
 void AudioListener::SetVolume(float v) {
-    Application::Current().audio().listenerVolume = v;
+    Runtime::Current().Get<AudioState>().listenerVolume = v;
 }
 bool AudioListener::pause() {
-    return Application::Current().audio().paused;
+    return Runtime::Current().Get<AudioState>().paused;
 }
 void AudioListener::SetPause(bool p) {
-    Application::Current().audio().paused = p;
-}
-
-void RegisterAudioClasses(ClassRegistry& r) {
-    r.Register<AudioSource>("AudioSource");
-    r.Register<AudioListener>("AudioListener");
+    Runtime::Current().Get<AudioState>().paused = p;
 }
 
 }  // namespace engine

@@ -15,16 +15,9 @@ class Transform;
 class ClassInfo;
 class World;
 
-// The per-frame hooks kept in dense dispatch lists.
-enum class ListHook : uint8_t {
-    Update,
-    FixedUpdate,
-    LateUpdate,
-    OnGUI,
-    OnPreRender,
-    OnPostRender,
-    Count
-};
+// The per-frame hooks kept in dense dispatch lists. (The render hooks are called per camera, on
+// the camera's own object, so they need no list.)
+enum class ListHook : uint8_t { Update, FixedUpdate, LateUpdate, OnGUI, Count };
 constexpr size_t kListHookCount = static_cast<size_t>(ListHook::Count);
 
 class Component : public Object {

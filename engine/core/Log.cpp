@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 void LogSink::Write(LogType type, std::string text) {
     LogEntry e{type, std::move(text)};
-    if (auto* app = Application::TryCurrent()) {
+    if (auto* app = Runtime::TryCurrent()) {
         e.time = app->time().time;
         e.frame = app->time().frameCount;
     }
@@ -41,7 +41,7 @@ size_t LogSink::ErrorCount() const {
 }
 
 void Log::Write(LogType type, std::string text) {
-    if (auto* app = Application::TryCurrent()) {
+    if (auto* app = Runtime::TryCurrent()) {
         app->log().Write(type, std::move(text));
         return;
     }

@@ -1,13 +1,13 @@
 #include <cmath>
 
-#include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 TimeState& Time::state() {
-    return Application::Current().time();
+    return Runtime::Current().time();
 }
 float Time::time() {
     return static_cast<float>(state().time);
@@ -45,7 +45,7 @@ int Time::frameCount() {
 }
 
 std::mt19937_64& Random::engine() {
-    return Application::Current().rng();
+    return Runtime::Current().rng();
 }
 
 void Random::InitState(uint64_t seed) {

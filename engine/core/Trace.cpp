@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 void TraceSink::Add(std::string kind, std::string subject, std::string detail) {
     if (!recording && !listener) return;
     TraceEvent e{0, 0, std::move(kind), std::move(subject), std::move(detail)};
-    if (auto* app = Application::TryCurrent()) {
+    if (auto* app = Runtime::TryCurrent()) {
         e.time = app->time().time;
         e.frame = app->time().frameCount;
     }
@@ -46,7 +46,7 @@ std::string TraceSink::JsonLine(const TraceEvent& e) {
 }
 
 void Trace::Add(std::string kind, std::string subject, std::string detail) {
-    if (auto* app = Application::TryCurrent())
+    if (auto* app = Runtime::TryCurrent())
         app->trace().Add(std::move(kind), std::move(subject), std::move(detail));
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/Registry.h"
@@ -23,10 +23,6 @@ Hooks::Plain ListFn(const ClassInfo& ci, ListHook h) {
             return ci.hooks.LateUpdate;
         case ListHook::OnGUI:
             return ci.hooks.OnGUI;
-        case ListHook::OnPreRender:
-            return ci.hooks.OnPreRender;
-        case ListHook::OnPostRender:
-            return ci.hooks.OnPostRender;
         default:
             return nullptr;
     }
@@ -45,7 +41,7 @@ World::~World() {
 }
 
 World* World::Current() {
-    if (auto* app = Application::TryCurrent()) return &app->world();
+    if (auto* run = Runtime::TryCurrent()) return run->worldOrNull();
     return g_current;
 }
 
@@ -199,12 +195,16 @@ void World::RunOnGUI() {
     Dispatch(ListHook::OnGUI, "OnGUI");
 }
 
-void World::RunRenderHooks(GameObject& cam, bool pre) {
+void World::RunRenderHooks(GameObject& cam, RenderHook which) {
+    static constexpr const char* names[] = {"OnPreRender", "OnPostRender", "OnRenderImage"};
     for (size_t i = 0; i < cam.components_.size(); ++i) {
         Component* c = cam.components_[i].get();
         if (!c->live_ || !c->cls_) continue;
-        auto fn = pre ? c->cls_->hooks.OnPreRender : c->cls_->hooks.OnPostRender;
-        if (fn) Guard(c, pre ? "OnPreRender" : "OnPostRender", [&] { fn(c); });
+        const Hooks& h = c->cls_->hooks;
+        auto fn = which == RenderHook::Pre    ? h.OnPreRender
+                  : which == RenderHook::Post ? h.OnPostRender
+                                              : h.OnRenderImage;
+        if (fn) Guard(c, names[static_cast<int>(which)], [&] { fn(c); });
     }
 }
 

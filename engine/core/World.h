@@ -18,12 +18,11 @@ class CloneContext;
 class Collider;
 struct Collision;
 
-// An engine service that joins the frame (physics, navigation, audio). Called in frame order.
+// An engine service that keeps state about the running scene (physics, navigation) and must
+// hear of a scene switch before the old scene's objects go. Frame work goes in FrameLoop steps.
 class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(double /*dt*/) {}
-    virtual void AfterUpdate(double /*dt*/) {}
     virtual void BeforeSceneSwitch() {}
 };
 
@@ -71,13 +70,15 @@ class World {
     std::vector<GameObject*> Objects() const;  // every object, in creation order
     size_t ObjectCount() const { return liveObjects_; }
 
-    // The frame, in order (see Tick in Application).
+    // The world's parts of the frame (see FrameLoop and Runtime::Tick).
     void RunPendingStarts();
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
     void RunOnGUI();
-    void RunRenderHooks(GameObject& cameraObject, bool pre);
+    // A camera's own hooks around its render: before it, after it, then its image effects.
+    enum class RenderHook { Pre, Post, Image };
+    void RunRenderHooks(GameObject& cameraObject, RenderHook which);
     void FlushDestroys(double now);
 
     // Messages that reach disabled behaviours too.

@@ -1,12 +1,12 @@
 #include "engine/gui/GUI.h"
 
-#include "engine/core/Application.h"
-#include "engine/render/Render.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 GuiState& GUI::state() {
-    return Application::Current().gui();
+    return Runtime::Current().Get<GuiState>();
 }
 Color GUI::color() {
     return state().color;

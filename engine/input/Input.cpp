@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -215,7 +215,7 @@ bool InputState::GetButtonUp(std::string_view name) const {
 }
 
 InputState& Input::state() {
-    return Application::Current().input();
+    return Runtime::Current().Get<InputState>();
 }
 bool Input::GetKey(KeyCode k) {
     return state().GetKey(k);

@@ -130,6 +130,8 @@ class InputState {
     // Applies queued events for the new frame. Returns the pointer events, for taps and the
     // overlay.
     std::vector<InputEvent> BeginFrame(float dt);
+    // What BeginFrame applied this frame (taps and the overlay read it).
+    std::vector<InputEvent> frameEvents;
     void SetAxes(std::vector<AxisDef> defs);
 
     bool GetKey(KeyCode k) const { return held_.count(k) > 0; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavDetour.h"
 #include "engine/nav/NavWorld.h"
@@ -60,7 +60,7 @@ void NavMeshAgent::Describe(ClassBuilder<NavMeshAgent>& c) {
 }
 
 void NavMeshAgent::OnEnable() {
-    nav_ = &Application::Current().nav();
+    nav_ = &Runtime::Current().Get<NavWorld>();
     nav_->AddAgent(this);
     Place();
 }

@@ -1,13 +1,13 @@
 #include "engine/nav/NavMeshSource.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/reflect/ClassBuilder.h"
 
 namespace engine {
 
 void NavMeshSource::Awake() {
-    Application::Current().nav();
+    Runtime::Current().Get<NavWorld>();
 }
 
 void NavMeshSource::Describe(ClassBuilder<NavMeshSource>& c) {

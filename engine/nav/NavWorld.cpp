@@ -5,8 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavDetour.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -100,11 +100,11 @@ int NavWorld::Detour::AreaOf(dtPolyRef ref) const {
 }
 
 NavWorld::NavWorld()
-    : app_(&Application::Current()),
+    : app_(&Runtime::Current()),
       detour_(std::make_unique<Detour>()),
       alive_(std::make_shared<NavWorld*>(this)) {
     std::weak_ptr<NavWorld*> self = alive_;
-    app_->scenes().sceneLoaded.push_back([self](const SceneInfo&) {
+    app_->Get<SceneManager>().sceneLoaded.push_back([self](const SceneInfo&) {
         if (auto p = self.lock()) (*p)->BuildForScene();
     });
 }
@@ -141,7 +141,7 @@ void NavWorld::BeforeSceneSwitch() {
 }
 
 bool NavWorld::BuildForScene() {
-    return Build(NavBuildSettings::FromSceneSettings(app_->scenes().settings()));
+    return Build(NavBuildSettings::FromSceneSettings(app_->Get<SceneManager>().settings()));
 }
 
 bool NavWorld::Build(const NavBuildSettings& settings) {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Application;
+class Runtime;
 class NavMeshAgent;
 
 // Recast build parameters, from the "navMesh" object of a scene file's "settings".
@@ -54,7 +54,7 @@ class NavWorld : public WorldSystem {
     void RemoveAgent(NavMeshAgent* a);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
-    void AfterUpdate(double dt) override;
+    void AfterUpdate(double dt);
     void BeforeSceneSwitch() override;
 
   private:
@@ -62,7 +62,7 @@ class NavWorld : public WorldSystem {
     struct Detour;  // the Detour mesh and query, shared with the agents
     Detour& detour() { return *detour_; }
 
-    Application* app_;
+    Runtime* app_;
     NavBuildSettings settings_;
     std::unique_ptr<Detour> detour_;
     std::vector<NavMeshAgent*> agents_;

@@ -1,8 +1,9 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ detail::ShapeDesc CharacterController::physicsShape() const {
 }
 
 CollisionFlags CharacterController::Move(Vec3 motion) {
-    return Application::Current().physics().MoveController(*this, motion);
+    return Runtime::Current().Get<PhysicsWorld>().MoveController(*this, motion);
 }
 
 bool CharacterController::SimpleMove(Vec3 speed) {

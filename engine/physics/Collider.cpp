@@ -1,8 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ detail::ShapeDesc CapsuleCollider::physicsShape() const {
 }
 
 void Collider::OnEnable() {
-    Application::Current().physics().Add(this);
+    Runtime::Current().Get<PhysicsWorld>().Add(this);
 }
 void Collider::OnDisable() {
     if (state_) state_->impl->Remove(*this, true);

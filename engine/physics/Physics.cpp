@@ -1,7 +1,8 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ Vec3 Physics::gravity{0, -9.81f, 0};
 
 namespace {
 PhysicsWorld& Scene() {
-    return Application::Current().physics();
+    return Runtime::Current().Get<PhysicsWorld>();
 }
 }  // namespace
 

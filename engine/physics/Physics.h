@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Game code's view of the physics scene of the current Application.
+// Game code's view of the physics scene of the running game.
 // Layer masks are bit sets of object layers (0..31); QueryTriggerInteraction::UseGlobal follows
 // `queriesHitTriggers`, which is on by default.
 class Physics {

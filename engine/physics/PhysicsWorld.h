@@ -19,7 +19,7 @@ class PhysicsImpl;
 
 // The physics scene of an Application, on Bullet: the enabled colliders and bodies, the fixed
 // step with its trigger and collision messages, and the queries. Reached as
-// Application::physics(); game code uses the Physics facade.
+// the PhysicsWorld service; game code uses the Physics facade.
 class PhysicsWorld : public WorldSystem {
   public:
     PhysicsWorld();
@@ -28,7 +28,7 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Steps the bodies, then sends trigger and collision messages (enter, stay, exit).
-    void FixedStep(double dt) override;
+    void FixedStep(double dt);
 
     // Registration, called by the components as they are switched on and off.
     void Add(Collider* c);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) {
 }
 
 void Rigidbody::OnEnable() {
-    Application::Current().physics().AddBody(this);
+    Runtime::Current().Get<PhysicsWorld>().AddBody(this);
 }
 void Rigidbody::OnDisable() {
     if (state_) state_->impl->RemoveBody(*this);

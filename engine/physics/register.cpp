@@ -1,20 +1,39 @@
-#include "engine/register.h"
+#include "engine/physics/register.h"
 
+#include "engine/core/Setup.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TapPicking.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
 
-void RegisterPhysicsClasses(ClassRegistry& r) {
-    r.Register<BoxCollider>("BoxCollider");
-    r.Register<SphereCollider>("SphereCollider");
-    r.Register<CapsuleCollider>("CapsuleCollider");
-    r.Register<CharacterController>("CharacterController");
-    r.Register<Rigidbody>("Rigidbody");
+void RegisterPhysics(Setup& s) {
+    s.classes.Register<BoxCollider>("BoxCollider");
+    s.classes.Register<SphereCollider>("SphereCollider");
+    s.classes.Register<CapsuleCollider>("CapsuleCollider");
+    s.classes.Register<CharacterController>("CharacterController");
+    s.classes.Register<Rigidbody>("Rigidbody");
     // Every run starts from the default physics settings.
-    r.AddStaticReset([] {
+    s.classes.AddStaticReset([] {
         Physics::queriesHitTriggers = true;
         Physics::gravity = {0, -9.81f, 0};
+    });
+    if (!s.running()) return;
+    Runtime& run = s.runtime();
+    // Made when the first collider or query needs it.
+    s.services().Factory<PhysicsWorld>([&run] {
+        auto p = std::make_unique<PhysicsWorld>();
+        run.world().AddSystem(p.get());
+        return p;
+    });
+    s.frame().Add(FramePhase::Input, 10, "physics.taps",
+                  [&run] { DeliverTaps(run.Get<InputState>().frameEvents); });
+    s.frame().Add(FramePhase::FixedStep, 10, "physics.step", [&run] {
+        if (auto* p = run.TryGet<PhysicsWorld>()) p->FixedStep(run.time().fixedDeltaTime);
     });
 }
 

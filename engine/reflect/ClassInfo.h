@@ -20,8 +20,9 @@ struct Hooks {
     using Plain = void (*)(Component*);
     Plain Awake = nullptr, OnEnable = nullptr, Start = nullptr, Update = nullptr,
           FixedUpdate = nullptr, LateUpdate = nullptr, OnGUI = nullptr, OnDisable = nullptr,
-          OnDestroy = nullptr, OnPreRender = nullptr, OnPostRender = nullptr, OnMouseDown = nullptr,
-          OnMouseUp = nullptr, OnMouseEnter = nullptr, OnMouseExit = nullptr;
+          OnDestroy = nullptr, OnPreRender = nullptr, OnPostRender = nullptr,
+          OnRenderImage = nullptr, OnMouseDown = nullptr, OnMouseUp = nullptr,
+          OnMouseEnter = nullptr, OnMouseExit = nullptr;
     void (*OnTriggerEnter)(Component*, Collider&) = nullptr;
     void (*OnTriggerStay)(Component*, Collider&) = nullptr;
     void (*OnTriggerExit)(Component*, Collider&) = nullptr;

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Application.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Runtime.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Project.h"
@@ -87,13 +88,15 @@ void FieldTraits<LayerMask>::Read(LayerMask& out, const FieldSource& s) {
 }
 
 int LayerMask::NameToLayer(std::string_view name) {
-    auto* app = Application::TryCurrent();
-    return app ? app->project().LayerIndex(name) : -1;
+    auto* run = Runtime::TryCurrent();
+    auto* layers = run ? run->TryGet<LayerNames>() : nullptr;
+    return layers ? layers->IndexOf(name) : -1;
 }
 std::string LayerMask::LayerToName(int layer) {
-    auto* app = Application::TryCurrent();
-    if (!app || layer < 0 || layer >= 32) return {};
-    return app->project().layers[static_cast<size_t>(layer)];
+    auto* run = Runtime::TryCurrent();
+    auto* layers = run ? run->TryGet<LayerNames>() : nullptr;
+    if (!layers || layer < 0 || layer >= 32) return {};
+    return layers->names[static_cast<size_t>(layer)];
 }
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t m = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,8 +34,12 @@ class ClassRegistry {
     const ClassInfo* Find(std::type_index t) const;
     std::vector<const ClassInfo*> All() const;
 
-    // Class-shared state resets, run by every new Application.
-    void AddStaticReset(std::function<void()> reset) { resets_.push_back(std::move(reset)); }
+    // Class-shared state resets, run by every new run of the game. Adding the same reset again
+    // (a subsystem installed into a second run) keeps one.
+    void AddStaticReset(void (*reset)()) {
+        if (std::find(resets_.begin(), resets_.end(), reset) == resets_.end())
+            resets_.push_back(reset);
+    }
     void RunStaticResets() const {
         for (auto& r : resets_) r();
     }
@@ -45,7 +50,7 @@ class ClassRegistry {
     ClassInfo& Add(std::string name, std::type_index t);
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
-    std::vector<std::function<void()>> resets_;
+    std::vector<void (*)()> resets_;
 };
 
 inline ClassRegistry& Registry() {
@@ -84,6 +89,7 @@ void DetectHooks(Hooks& h) {
     NT_PLAIN_HOOK(OnDestroy)
     NT_PLAIN_HOOK(OnPreRender)
     NT_PLAIN_HOOK(OnPostRender)
+    NT_PLAIN_HOOK(OnRenderImage)
     NT_PLAIN_HOOK(OnMouseDown)
     NT_PLAIN_HOOK(OnMouseUp)
     NT_PLAIN_HOOK(OnMouseEnter)

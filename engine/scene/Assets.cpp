@@ -1,48 +1,41 @@
 #include "engine/scene/Assets.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/audio/Audio.h"
 #include "engine/reflect/FieldIO.h"
-#include "engine/render/Render.h"
 
 namespace engine {
 
 using nlohmann::json;
 
-AssetDatabase::AssetDatabase() {
-    RegisterKind("audio", [](const json& j, AssetDatabase&) {
-        auto a = std::make_unique<AudioClip>();
-        a->length = j.at("length").get<float>();
-        if (a->length < 0) throw SceneError("length must not be negative");
-        return std::unique_ptr<Asset>(std::move(a));
-    });
-    RegisterKind("textures", [](const json& j, AssetDatabase&) {
-        auto t = std::make_unique<Texture>();
-        if (j.contains("size")) {
-            t->width = j["size"].at(0).get<int>();
-            t->height = j["size"].at(1).get<int>();
-        }
-        return std::unique_ptr<Asset>(std::move(t));
-    });
-    RegisterKind("sprites", [](const json& j, AssetDatabase& db) {
-        auto s = std::make_unique<Sprite>();
-        if (j.contains("texture")) {
-            auto n = j["texture"].get<std::string>();
-            s->texture = db.Find<Texture>(n);
-            if (!s->texture) throw SceneError("no texture named \"" + n + "\"");
-        }
-        if (j.contains("rect"))
-            s->rect = {j["rect"].at(0).get<float>(), j["rect"].at(1).get<float>(),
-                       j["rect"].at(2).get<float>(), j["rect"].at(3).get<float>()};
-        return std::unique_ptr<Asset>(std::move(s));
-    });
+void AssetDatabase::RegisterKind(std::string section, std::vector<std::string> after, Factory f) {
+    kinds_[std::move(section)] = Kind{std::move(after), std::move(f)};
 }
 
-void AssetDatabase::RegisterKind(std::string section, Factory f) {
-    kinds_[std::move(section)] = std::move(f);
+std::vector<std::string> AssetDatabase::ReadingOrder(
+    const std::string& file, const std::vector<std::string>& present) const {
+    // Depth first over the kinds' `after` lists, in the file's order otherwise.
+    std::vector<std::string> order;
+    std::map<std::string, int, std::less<>> mark;  // 1 visiting, 2 done
+    std::function<void(const std::string&)> visit = [&](const std::string& k) {
+        int& m = mark[k];
+        if (m == 2) return;
+        if (m == 1)
+            throw SceneError(file + ": asset kinds refer to each other in a circle at \"" + k +
+                             "\"");
+        m = 1;
+        auto it = kinds_.find(k);
+        for (const std::string& dep : it->second.after)
+            if (std::find(present.begin(), present.end(), dep) != present.end()) visit(dep);
+        m = 2;
+        order.push_back(k);
+    };
+    for (const std::string& k : present) visit(k);
+    return order;
 }
 
 void AssetDatabase::Add(std::string section, std::unique_ptr<Asset> a) {
@@ -63,22 +56,20 @@ void AssetDatabase::Load(const std::string& file) {
         throw SceneError(file + ": malformed JSON: " + e.what());
     }
     if (!j.is_object()) throw SceneError(file + ": expected an object of asset sections");
-    // Sections in the order the kinds need each other (sprites refer to textures).
-    std::vector<std::string> order;
+    std::vector<std::string> present;
     for (auto& [k, v] : j.items()) {
         if (!kinds_.count(k)) throw SceneError(file + ": unknown asset section \"" + k + "\"");
-        order.push_back(k);
+        present.push_back(k);
     }
-    std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
-        return (a == "sprites") < (b == "sprites");
-    });
+    // Sections in the order the kinds need each other (sprites refer to textures).
+    std::vector<std::string> order = ReadingOrder(file, present);
     for (auto& section : order) {
         for (auto& e : j[section]) {
             std::string name = e.value("name", "");
             if (name.empty())
                 throw SceneError(file + ": an entry of \"" + section + "\" has no name");
             try {
-                auto a = kinds_[section](e, *this);
+                auto a = kinds_[section].make(e, *this);
                 a->name = name;
                 Add(section, std::move(a));
             } catch (const json::exception& ex) {

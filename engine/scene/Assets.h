@@ -17,9 +17,9 @@ class AssetDatabase {
   public:
     using Factory = std::function<std::unique_ptr<Asset>(const nlohmann::json&, AssetDatabase&)>;
 
-    AssetDatabase();
-    // A kind is a section of assets.json ("audio", "textures" ...).
-    void RegisterKind(std::string section, Factory f);
+    // A kind is a section of assets.json ("audio", "textures" ...), installed by the subsystem
+    // that owns it. `after` names the sections its entries refer to: those are read first.
+    void RegisterKind(std::string section, std::vector<std::string> after, Factory f);
     // Reads assets.json; throws SceneError with the entry's name on bad data.
     void Load(const std::string& file);
     void Add(std::string section, std::unique_ptr<Asset> a);
@@ -34,7 +34,13 @@ class AssetDatabase {
     size_t size() const { return all_.size(); }
 
   private:
-    std::map<std::string, Factory, std::less<>> kinds_;
+    struct Kind {
+        std::vector<std::string> after;
+        Factory make;
+    };
+    std::vector<std::string> ReadingOrder(const std::string& file,
+                                          const std::vector<std::string>& present) const;
+    std::map<std::string, Kind, std::less<>> kinds_;
     std::vector<std::unique_ptr<Asset>> all_;
     std::multimap<std::string, Asset*, std::less<>> byName_;
 };

@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FieldIO.h"
@@ -16,7 +16,7 @@ SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Get() {
-    return Application::Current().scenes();
+    return Runtime::Current().Get<SceneManager>();
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
@@ -24,7 +24,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    auto& p = Application::Current().project();
+    auto& p = Runtime::Current().Get<Project>();
     if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= p.buildList.size()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) +
                    " couldn't be loaded: it is not on the build list");
@@ -42,12 +42,12 @@ SceneInfo SceneManager::GetActiveScene() {
 }
 
 int SceneManager::sceneCountInBuildSettings() {
-    return static_cast<int>(Application::Current().project().buildList.size());
+    return static_cast<int>(Runtime::Current().Get<Project>().buildList.size());
 }
 
 static bool OnBuildList(const std::string& name) {
     // Only names on the build list are loaded; a name never becomes a path.
-    if (Application::Current().project().FindScene(name)) return true;
+    if (Runtime::Current().Get<Project>().FindScene(name)) return true;
     Log::Error("Scene '" + name + "' couldn't be loaded: it is not on the build list");
     return false;
 }
@@ -76,10 +76,11 @@ bool SceneManager::switchPending() const {
 }
 
 static std::unique_ptr<BuiltScene> Build(const std::string& name) {
-    Application& app = Application::Current();
-    const BuildEntry* e = app.project().FindScene(name);
+    Runtime& app = Runtime::Current();
+    const BuildEntry* e = app.Get<Project>().FindScene(name);
     try {
-        return BuildScene(app.project().contentDir / e->file, name, app.assets(), app.project());
+        return BuildScene(app.Get<Project>().contentDir / e->file, name, app.Get<AssetDatabase>(),
+                          app.Get<Project>());
     } catch (const SceneError& err) {
         // A bad scene leaves the running one in place.
         Log::Error(std::string("Scene '") + name + "' couldn't be loaded: " + err.what());
@@ -131,11 +132,11 @@ bool SceneManager::LoadNow(const std::string& name) {
 }
 
 bool SceneManager::Switch(Request& r) {
-    Application& app = Application::Current();
+    Runtime& app = Runtime::Current();
     World& w = app.world();
     for (WorldSystem* s : w.systems()) s->BeforeSceneSwitch();
     if (active_.isLoaded) w.DestroyScene(active_.handle);
-    SceneInfo info{r.name, nextHandle_++, app.project().SceneIndex(r.name), true};
+    SceneInfo info{r.name, nextHandle_++, app.Get<Project>().SceneIndex(r.name), true};
     active_ = info;
     lastSettings_ = std::move(r.built->settings);
     w.SetCurrentScene(info.handle);

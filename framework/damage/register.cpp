@@ -1,12 +1,15 @@
+#include "framework/damage/register.h"
+
+#include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/damage/DamageData.h"
 #include "framework/damage/DamageHandler.h"
-#include "framework/damage/DamageRegister.h"
 #include "framework/damage/ObjectSwitch.h"
 
 namespace framework {
 
-void RegisterDamageClasses(engine::ClassRegistry& r) {
+void RegisterDamage(engine::Setup& s) {
+    engine::ClassRegistry& r = s.classes;
     r.Register<DamageData>("DamageData");
     r.Register<DamageHandler>("DamageHandler");
     r.Register<ObjectSwitch>("ObjectSwitch");

@@ -6,7 +6,7 @@ class ClassRegistry;
 
 namespace game {
 
-// Level completion, death and the ending: called from RegisterFlowClasses.
+// Level completion, death and the ending: called from RegisterFlow.
 void RegisterCompletionClasses(engine::ClassRegistry& r);
 
 }  // namespace game

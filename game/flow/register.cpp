@@ -1,6 +1,7 @@
-#include "game/register.h"
+#include "game/flow/register.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Setup.h"
 #include "game/flow/BackKey.h"
 #include "game/flow/CompletionRegister.h"
 #include "game/flow/Continue.h"
@@ -20,7 +21,8 @@
 
 namespace game {
 
-void RegisterFlowClasses(engine::ClassRegistry& r) {
+void RegisterFlow(engine::Setup& s) {
+    engine::ClassRegistry& r = s.classes;
     // The shared fade starts every run covered, lightening at 0.3.
     r.Register<FadeInOut>("FadeInOut");
     r.AddStaticReset([] { FadeInOut::ResetShared(); });

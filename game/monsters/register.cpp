@@ -4,8 +4,8 @@
 
 namespace game {
 
-void RegisterMonsterClasses(engine::ClassRegistry& r) {
-    RegisterSensorClasses(r);
+void RegisterMonsters(engine::Setup& s) {
+    RegisterSensors(s);
 }
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace game {
 
-// Registers every class of the monsters' subsystem (senses ...).
-void RegisterMonsterClasses(engine::ClassRegistry& r);
+// Every class of the monsters' subsystem (senses ...).
+void RegisterMonsters(engine::Setup& s);
 
 }  // namespace game

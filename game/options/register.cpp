@@ -1,3 +1,6 @@
+#include "game/options/register.h"
+
+#include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "game/options/GlobalSettings.h"
 #include "game/options/GraphicsInitializator.h"
@@ -5,7 +8,6 @@
 #include "game/options/MouseLookPref.h"
 #include "game/options/Options.h"
 #include "game/options/OptionsPanelrootC.h"
-#include "game/options/OptionsRegister.h"
 #include "game/options/QallitySet.h"
 #include "game/options/QualityButton.h"
 #include "game/options/ResolAND.h"
@@ -15,7 +17,8 @@
 
 namespace game {
 
-void RegisterOptionsClasses(engine::ClassRegistry& r) {
+void RegisterOptions(engine::Setup& s) {
+    engine::ClassRegistry& r = s.classes;
     r.Register<GlobalSettingsG>("GlobalSettingsG");
     r.Register<GlobalSettingsL1>("GlobalSettingsL1");
     r.Register<GlobalSettingsLL>("GlobalSettingsLL");

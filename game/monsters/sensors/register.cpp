@@ -1,5 +1,6 @@
 #include "game/monsters/sensors/register.h"
 
+#include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "game/monsters/sensors/AudioSensor.h"
 #include "game/monsters/sensors/DamageSensor.h"
@@ -9,7 +10,8 @@
 
 namespace game {
 
-void RegisterSensorClasses(engine::ClassRegistry& r) {
+void RegisterSensors(engine::Setup& s) {
+    engine::ClassRegistry& r = s.classes;
     r.Register<Sensor>("Sensor");
     // The abstract providers are registered so look-ups by name find them; scenes cannot
     // place them.

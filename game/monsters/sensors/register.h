@@ -1,12 +1,12 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace game {
 
 // The monsters' senses: the sensor base, the data providers and the four sensors.
-void RegisterSensorClasses(engine::ClassRegistry& r);
+void RegisterSensors(engine::Setup& s);
 
 }  // namespace game

@@ -35,10 +35,10 @@ void Tap(test::TestWorld& w, Vec3 at) {
     InputEvent e{InputEvent::Kind::Touch};
     e.position = {s.x, s.y};
     e.phase = TouchPhase::Began;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
     e.phase = TouchPhase::Ended;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
 }
 }  // namespace
@@ -83,16 +83,16 @@ TEST(Overlay, RunsALayoutPassOnePerInputEventAndARepaintEveryFrame) {
     EXPECT_EQ(o.passes, (std::vector<EventType>{EventType::Layout, EventType::Repaint}));
     InputEvent down{InputEvent::Kind::MouseDown};
     InputEvent up{InputEvent::Kind::MouseUp};
-    w.app().input().Queue(down);
-    w.app().input().Queue(up);
+    w.app().Get<engine::InputState>().Queue(down);
+    w.app().Get<engine::InputState>().Queue(up);
     o.passes.clear();
     w.Tick();
     EXPECT_EQ(o.passes, (std::vector<EventType>{EventType::Layout, EventType::MouseDown,
                                                 EventType::MouseUp, EventType::Repaint}));
     // Only the repaint pass records draws.
-    ASSERT_EQ(w.app().gui().frameDraws.size(), 1u);
-    EXPECT_EQ(w.app().gui().frameDraws[0].text, "hello");
-    EXPECT_EQ(w.app().gui().frameDraws[0].depth, 5);
+    ASSERT_EQ(w.app().Get<engine::GuiState>().frameDraws.size(), 1u);
+    EXPECT_EQ(w.app().Get<engine::GuiState>().frameDraws[0].text, "hello");
+    EXPECT_EQ(w.app().Get<engine::GuiState>().frameDraws[0].depth, 5);
 }
 
 TEST(Keys, DownCountsOnceAndHeldCountsEveryFrame) {
@@ -103,14 +103,14 @@ TEST(Keys, DownCountsOnceAndHeldCountsEveryFrame) {
     esc.key = KeyCode::Escape;
     InputEvent menu{InputEvent::Kind::KeyDown};
     menu.key = KeyCode::Menu;
-    w.app().input().Queue(esc);
-    w.app().input().Queue(menu);
+    w.app().Get<engine::InputState>().Queue(esc);
+    w.app().Get<engine::InputState>().Queue(menu);
     w.Tick(4);
     EXPECT_EQ(k.downs, 1);
     EXPECT_EQ(k.held, 4);
     InputEvent release{InputEvent::Kind::KeyUp};
     release.key = KeyCode::Menu;
-    w.app().input().Queue(release);
+    w.app().Get<engine::InputState>().Queue(release);
     w.Tick(2);
     EXPECT_EQ(k.held, 4);
 }

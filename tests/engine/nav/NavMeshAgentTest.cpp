@@ -15,7 +15,7 @@ struct Room {
         navtest::Floor(w, -10, 10, -10, 10);
         if (wall) navtest::Wall(w, -0.5f, 0.5f, -10, 4);
         agent = &navtest::Agent(w, start);
-        EXPECT_TRUE(w.app().nav().Build({}));
+        EXPECT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     }
     Vec3 pos() const { return agent->transform().position(); }
 };
@@ -240,7 +240,7 @@ TEST(NavMeshAgent, PartialPathEndsAtTheClosestReachablePoint) {
     navtest::Floor(w, -10, 10, -10, 10);
     navtest::Floor(w, 20, 26, -3, 3);
     auto& a = navtest::Agent(w, {0, 0, 0});
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     ASSERT_TRUE(a.SetDestination({23, 0, 0}));
     EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathPartial);
     w.RunFor(5);
@@ -271,7 +271,7 @@ TEST(NavMeshAgent, DestinationAskedBeforeTheBuildIsServedAfterIt) {
     navtest::Floor(w, -10, 10, -10, 10);
     auto& a = navtest::Agent(w, {-5, 0, 0});
     EXPECT_FALSE(a.SetDestination({5, 0, 0}));
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     EXPECT_TRUE(a.isOnNavMesh());
     EXPECT_TRUE(a.hasPath());
     w.RunFor(4);

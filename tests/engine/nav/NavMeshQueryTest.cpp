@@ -25,8 +25,8 @@ TEST(NavMeshQuery, PathAroundWallIsCompleteAndGoesAroundIt) {
         navtest::Floor(w, -10, 10, -10, 10);
         // A wall across the room from z = -10 to z = 4; the way round is at its z = 4 end.
         navtest::Wall(w, -half, half, -10, 4);
-        ASSERT_TRUE(w.app().nav().Build({}));
-        EXPECT_GT(w.app().nav().polygonCount(), 0);
+        ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
+        EXPECT_GT(w.app().Get<engine::NavWorld>().polygonCount(), 0);
 
         NavMeshPath path;
         ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path));
@@ -56,7 +56,7 @@ TEST(NavMeshQuery, EndsOffTheMeshGiveInvalidOrPartialPaths) {
     test::TestWorld w;
     navtest::Floor(w, -10, 10, -10, 10);
     navtest::Floor(w, 20, 26, -3, 3);  // an island nobody can walk to
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     struct Case {
         const char* name;
         Vec3 from, to;
@@ -123,7 +123,7 @@ TEST(NavMeshQuery, AreaMaskKeepsPathsOutOfExcludedAreas) {
     navtest::Floor(w, -10, 10, -10, 10);
     // A strip of area 2 across the whole floor, flush with it.
     navtest::Box(w, {0, -0.5f, 0}, {2, 1, 20}, true, 2);
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
 
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path));
@@ -149,7 +149,7 @@ TEST(NavMeshQuery, RaycastIsBlockedByGapsAndObstaclesAndClearOnOpenFloor) {
     navtest::Floor(w, -10, -1, -10, 10);
     navtest::Floor(w, 1, 10, -10, 10);  // a 2 m gap at x in (-1, 1)
     navtest::Wall(w, -6.5f, -5.5f, 2, 10);
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
 
     NavMeshHit hit;
     // Open floor.
@@ -178,7 +178,7 @@ TEST(NavMeshQuery, RaycastIsBlockedByGapsAndObstaclesAndClearOnOpenFloor) {
 TEST(NavMeshQuery, SamplePositionFindsTheNearestPointWithinReach) {
     test::TestWorld w;
     navtest::Floor(w, -5, 5, -5, 5);
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({1, 1.2f, 2}, hit, 2, NavMesh::AllAreas));
     EXPECT_TRUE(hit.hit);
@@ -199,7 +199,7 @@ TEST(NavMeshQuery, WithoutNavMeshEveryQueryFails) {
     // Sources in a world nobody built: no mesh yet; a build without sources: none either.
     navtest::Floor(w, -5, 5, -5, 5);
     for (int round = 0; round < 2; ++round) {
-        EXPECT_FALSE(w.app().nav().hasNavMesh()) << round;
+        EXPECT_FALSE(w.app().Get<engine::NavWorld>().hasNavMesh()) << round;
         NavMeshPath path;
         EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 0}, NavMesh::AllAreas, path))
             << round;
@@ -209,7 +209,7 @@ TEST(NavMeshQuery, WithoutNavMeshEveryQueryFails) {
         EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas)) << round;
         for (auto* s : w.world().FindObjectsOfType<NavMeshSource>()) Destroy(s->gameObject());
         w.Tick();
-        EXPECT_FALSE(w.app().nav().Build({})) << round;
+        EXPECT_FALSE(w.app().Get<engine::NavWorld>().Build({})) << round;
     }
 }
 
@@ -219,7 +219,7 @@ TEST(NavMeshQuery, ObstacleRotatedWithItsTransformBlocksTheDiagonal) {
     // A long thin wall turned 45 degrees about the vertical.
     auto& wall = navtest::Box(w, {0, 1, 0}, {12, 2, 0.3f}, false);
     wall.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
-    ASSERT_TRUE(w.app().nav().Build({}));
+    ASSERT_TRUE(w.app().Get<engine::NavWorld>().Build({}));
     Vec3 along = wall.transform().TransformDirection(Vec3::right());
     ASSERT_NEAR(std::fabs(along.x), std::fabs(along.z), 1e-3f);
     Vec3 across = Vec3::Cross(Vec3::up(), along);
@@ -246,7 +246,7 @@ TEST(NavMeshQuery, SlopesSteeperThanTheMaximumAreNotWalkable) {
         ramp.transform().SetLocalRotation(Quat::Euler(0, 0, c.tilt));
         NavBuildSettings s;
         s.agentMaxSlope = c.maxSlope;
-        EXPECT_EQ(w.app().nav().Build(s), c.walkable);
+        EXPECT_EQ(w.app().Get<engine::NavWorld>().Build(s), c.walkable);
         NavMeshHit hit;
         Vec3 top = ramp.transform().TransformPoint({1, 0.25f, 1});
         EXPECT_EQ(NavMesh::SamplePosition(top, hit, 0.3f, NavMesh::AllAreas), c.walkable);

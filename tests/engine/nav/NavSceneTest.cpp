@@ -54,7 +54,7 @@ TEST(NavScene, MeshIsBuiltOnLoadWithTheSceneSettingsAndClearedOnSwitch) {
                                        {"Empty", R"({"objects":[{"name":"Nothing"}]})"}});
     test::TestWorld w({c.dir(), {}});
     ASSERT_TRUE(w.app().Boot("Narrow"));
-    NavWorld& nav = w.app().nav();
+    NavWorld& nav = w.app().Get<engine::NavWorld>();
     ASSERT_TRUE(nav.hasNavMesh());
     NavBuildSettings want;
     want.agentRadius = 0.2f;
@@ -86,7 +86,7 @@ TEST(NavScene, MeshIsBuiltOnLoadWithTheSceneSettingsAndClearedOnSwitch) {
     // Default settings: the corridor is too narrow, the rooms are apart.
     ASSERT_TRUE(SceneManager::LoadScene("Wide"));
     w.Tick();
-    ASSERT_EQ(w.app().scenes().active().name, "Wide");
+    ASSERT_EQ(w.app().Get<engine::SceneManager>().active().name, "Wide");
     EXPECT_TRUE(nav.hasNavMesh());
     EXPECT_EQ(nav.settings(), NavBuildSettings{});
     EXPECT_EQ(Between({-6, 0, 3}, {6, 0, 3}), NavMeshPathStatus::PathPartial);
@@ -94,7 +94,7 @@ TEST(NavScene, MeshIsBuiltOnLoadWithTheSceneSettingsAndClearedOnSwitch) {
     // No sources: no mesh left over from the last scene.
     ASSERT_TRUE(SceneManager::LoadScene("Empty"));
     w.Tick();
-    ASSERT_EQ(w.app().scenes().active().name, "Empty");
+    ASSERT_EQ(w.app().Get<engine::SceneManager>().active().name, "Empty");
     EXPECT_FALSE(nav.hasNavMesh());
     EXPECT_EQ(Between({-6, 0, 3}, {-5, 0, 3}), NavMeshPathStatus::PathInvalid);
     EXPECT_EQ(w.log().ErrorCount(), 0u);
@@ -131,8 +131,8 @@ TEST(NavScene, BadNavSettingsAreReportedAndDefaultsKept) {
         test::ContentFolder c(test::Scenes{{"Main", Rooms(k.settings)}});
         test::TestWorld w({c.dir(), {}});
         ASSERT_TRUE(w.app().Boot()) << k.settings;
-        EXPECT_TRUE(w.app().nav().hasNavMesh()) << k.settings;
-        EXPECT_EQ(w.app().nav().settings(), NavBuildSettings{}) << k.settings;
+        EXPECT_TRUE(w.app().Get<engine::NavWorld>().hasNavMesh()) << k.settings;
+        EXPECT_EQ(w.app().Get<engine::NavWorld>().settings(), NavBuildSettings{}) << k.settings;
         ASSERT_EQ(w.log().ErrorCount(), 1u) << k.settings;
         EXPECT_NE(w.log().entries().back().text.find(k.mentions), std::string::npos)
             << w.log().entries().back().text;

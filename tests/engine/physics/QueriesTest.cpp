@@ -216,7 +216,7 @@ TEST(Taps, HitTheColliderInFrontOfTheCameraTriggersIncluded) {
         InputEvent e{InputEvent::Kind::Touch};
         e.position = {s.x, s.y};
         e.phase = TouchPhase::Began;
-        w.app().input().Queue(e);
+        w.app().Get<engine::InputState>().Queue(e);
         w.Tick();
     };
     tap({1, 0, 6});
@@ -240,7 +240,7 @@ TEST(Sync, UnmovedStaticCollidersAreNotSentToBulletAgain) {
     rb.useGravity = false;
     rb.velocity = {1, 0, 1};
     w.Tick(10);
-    auto& physics = w.app().physics();
+    auto& physics = w.app().Get<engine::PhysicsWorld>();
     EXPECT_EQ(physics.stats().staticSyncs, 0u);
     EXPECT_EQ(physics.stats().colliders, 201u);
     Vec3 lifted = statics[7]->transform().localPosition();

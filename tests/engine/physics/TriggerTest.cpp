@@ -132,7 +132,7 @@ TEST(Triggers, ExitWhenTheOtherSideGoesAwayWhileInside) {
         EXPECT_EQ(s.zoneHits.exit, 1) << c.name;
         EXPECT_EQ(s.zoneHits.stay, 2 + c.extraStays) << c.name;
         EXPECT_EQ(moverExits, c.moverExits) << c.name;
-        EXPECT_EQ(s.w.app().physics().stats().touchingPairs, 0u) << c.name;
+        EXPECT_EQ(s.w.app().Get<engine::PhysicsWorld>().stats().touchingPairs, 0u) << c.name;
     }
 }
 
@@ -319,7 +319,7 @@ TEST(Triggers, HandlersThatRemoveOtherCollidersLeaveOneEnterAndOneExit) {
         // not even an exit.
         EXPECT_EQ(moverEnters, 0) << destroy;
         EXPECT_EQ(moverExits, 0) << destroy;
-        EXPECT_EQ(w.app().physics().stats().touchingPairs, 0u) << destroy;
+        EXPECT_EQ(w.app().Get<engine::PhysicsWorld>().stats().touchingPairs, 0u) << destroy;
     }
 }
 

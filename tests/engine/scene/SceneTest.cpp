@@ -187,7 +187,7 @@ TEST_F(SceneLoad, BadScenesAreRefusedWithWhereAndWhatAndTheRunningSceneStays) {
         Prefs::Save();
         EXPECT_TRUE(SceneManager::LoadScene("Bad"));
         w.Tick(2);
-        EXPECT_EQ(w.app().scenes().active().name, "Good") << k.name;
+        EXPECT_EQ(w.app().Get<engine::SceneManager>().active().name, "Good") << k.name;
         EXPECT_TRUE(GameObject::Find("Keeper")) << k.name;
         EXPECT_EQ(Prefs::GetInt("Level"), 3) << k.name;
         ASSERT_GE(w.log().ErrorCount(), 1u) << k.name;
@@ -210,7 +210,7 @@ TEST_F(SceneLoad, UnknownSceneNamesAreRefusedAndNeverBecomePaths) {
             << name;
     }
     w.Tick(3);
-    EXPECT_EQ(w.app().scenes().active().name, "Main");
+    EXPECT_EQ(w.app().Get<engine::SceneManager>().active().name, "Main");
     EXPECT_FALSE(GameObject::Find("Leaked"));
 }
 
@@ -236,13 +236,14 @@ TEST_F(SceneLoad, AsyncLoadProgressRisesOverFramesAndPersistentObjectsSurvive) {
     test::TestWorld w({c.dir(), {}});
     ASSERT_TRUE(w.app().Boot("A"));
     std::vector<std::string> loaded;
-    w.app().scenes().sceneLoaded.push_back([&](const SceneInfo& s) { loaded.push_back(s.name); });
+    w.app().Get<engine::SceneManager>().sceneLoaded.push_back(
+        [&](const SceneInfo& s) { loaded.push_back(s.name); });
     auto& keeper = w.Create("Keeper");
     DontDestroyOnLoad(keeper);
     auto& l = keeper.Add<Loader>();
     l.StartSequence(l.Go("B"));
     w.Tick(6);
-    EXPECT_EQ(w.app().scenes().active().name, "B");
+    EXPECT_EQ(w.app().Get<engine::SceneManager>().active().name, "B");
     EXPECT_FALSE(GameObject::Find("InA"));
     EXPECT_TRUE(GameObject::Find("InB"));
     EXPECT_TRUE(l.resumed);
@@ -258,9 +259,9 @@ TEST_F(SceneLoad, ImmediateLoadSwitchesAtTheEndOfTheFrame) {
     test::TestWorld w({c.dir(), {}});
     ASSERT_TRUE(w.app().Boot("A"));
     SceneManager::LoadScene("B");
-    EXPECT_EQ(w.app().scenes().active().name, "A");
+    EXPECT_EQ(w.app().Get<engine::SceneManager>().active().name, "A");
     EXPECT_TRUE(GameObject::Find("InA"));
     w.Tick();
-    EXPECT_EQ(w.app().scenes().active().name, "B");
+    EXPECT_EQ(w.app().Get<engine::SceneManager>().active().name, "B");
     EXPECT_TRUE(w.trace().Has("scene-loaded", "B"));
 }

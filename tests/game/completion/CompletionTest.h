@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "framework/damage/DamageRegister.h"
 #include "game/flow/FadeInOut.h"
 #include "game/register.h"
 #include "support/ContentFolder.h"
@@ -24,7 +23,6 @@ constexpr double kFrame = 1.0 / 60.0;
 // The game's classes and the player framework's damage classes, before any Application.
 inline void RegisterClasses() {
     game::RegisterGameClasses();
-    framework::RegisterDamageClasses(engine::Registry());
 }
 
 // A world built in code, without scenes.
@@ -77,7 +75,7 @@ class LevelRun {
 
     engine::Application& app() { return *app_; }
     engine::World& world() { return app_->world(); }
-    std::string scene() { return app_->scenes().active().name; }
+    std::string scene() { return app_->Get<engine::SceneManager>().active().name; }
     void Tick(int n = 1) { app_->RunFrames(n); }
     void RunFor(double s) { app_->RunFor(s); }
     double time() const { return app_->time().time; }

@@ -160,7 +160,7 @@ struct Ending {
         auto& host = run.Create("End", "Untagged", false);
         end = &host.AddComponent<game::TheEND>();
         end->LoadLevel = "MainMenu";
-        end->touchSound1 = run.app().assets().Find<AudioClip>("touch");
+        end->touchSound1 = run.app().Get<engine::AssetDatabase>().Find<AudioClip>("touch");
         end->Sound = sound;
         end->PlayerCamera = filter;
     }

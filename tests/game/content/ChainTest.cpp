@@ -13,7 +13,8 @@ TEST(ShippedScenes, EveryBuildSceneStartsOnItsOwnWithoutErrors) {
     std::vector<std::string> names;
     {
         ContentRun probe;
-        for (auto& entry : probe.app().project().buildList) names.push_back(entry.name);
+        for (auto& entry : probe.app().Get<engine::Project>().buildList)
+            names.push_back(entry.name);
     }
     ASSERT_FALSE(names.empty());
     for (auto& name : names) {

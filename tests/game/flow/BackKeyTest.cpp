@@ -23,7 +23,7 @@ class BackKeyListener : public Behaviour {
 void Press(test::TestWorld& w, KeyCode k, bool down) {
     InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
     e.key = k;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
 }
 
 class BackHard : public ::testing::Test {

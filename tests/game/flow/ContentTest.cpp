@@ -7,12 +7,12 @@ using namespace engine;
 
 TEST(FlowContent, StartsWithTheStartUpSceneAndEveryBuildSceneLoads) {
     flowtest::GameRun run;
-    auto& list = run.app().project().buildList;
+    auto& list = run.app().Get<engine::Project>().buildList;
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front().name, "Start");
     EXPECT_EQ(list.size(), 32u);
     for (auto& entry : list) {
-        EXPECT_TRUE(run.app().scenes().LoadNow(entry.name)) << entry.name;
+        EXPECT_TRUE(run.app().Get<engine::SceneManager>().LoadNow(entry.name)) << entry.name;
         run.Tick();
         EXPECT_EQ(run.app().log().ErrorCount(), 0u) << entry.name;
         EXPECT_NE(Camera::main(), nullptr) << entry.name;

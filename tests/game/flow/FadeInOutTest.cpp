@@ -19,7 +19,7 @@ struct FadeWorld {
         for (int i = 0; i < n; ++i) {
             InputEvent e{InputEvent::Kind::KeyDown};
             e.key = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
-            w.app().input().Queue(e);
+            w.app().Get<engine::InputState>().Queue(e);
         }
     }
 };
@@ -73,7 +73,7 @@ TEST_P(FadePasses, EachPassAdvancesTheOpacity) {
     FadeInOut::Darken(0.5f);
     f.PressKeys(events);
     f.w.Tick();
-    EXPECT_EQ(f.w.app().gui().passesThisFrame, 2 + events);
+    EXPECT_EQ(f.w.app().Get<engine::GuiState>().passesThisFrame, 2 + events);
     EXPECT_NEAR(FadeInOut::alpha, (2 + events) * 0.5 * kFrame, 1e-5);
 }
 
@@ -120,7 +120,7 @@ TEST(FadeInOut, DrawsItsTextureOverTheWholeScreenAtItsDepth) {
     FadeInOut::alpha = 0.6f;
     FadeInOut::Darken(0.3f);
     f.w.Tick();
-    auto& draws = f.w.app().gui().frameDraws;
+    auto& draws = f.w.app().Get<engine::GuiState>().frameDraws;
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws.front().texture, "icon");
     const GuiDraw& front = draws.back();  // lower depth is drawn last, in front

@@ -34,8 +34,8 @@ class GameRun {
     GameRun() : app_(std::make_unique<engine::Application>(ContentOptions())) {}
 
     engine::Application& app() { return *app_; }
-    engine::PrefStore& prefs() { return app_->prefs(); }
-    std::string scene() { return app_->scenes().active().name; }
+    engine::PrefStore& prefs() { return app_->Get<engine::PrefStore>(); }
+    std::string scene() { return app_->Get<engine::SceneManager>().active().name; }
     bool Boot(const std::string& name) { return app_->Boot(name); }
     void RunFor(double s) { app_->RunFor(s); }
     void Tick(int n = 1) { app_->RunFrames(n); }
@@ -65,15 +65,15 @@ class GameRun {
         engine::InputEvent e{engine::InputEvent::Kind::Touch};
         e.position = screen;
         e.phase = engine::TouchPhase::Began;
-        app_->input().Queue(e);
+        app_->Get<engine::InputState>().Queue(e);
         e.phase = engine::TouchPhase::Ended;
-        app_->input().Queue(e);
+        app_->Get<engine::InputState>().Queue(e);
     }
     void Key(engine::KeyCode k, bool down) {
         engine::InputEvent e{down ? engine::InputEvent::Kind::KeyDown
                                   : engine::InputEvent::Kind::KeyUp};
         e.key = k;
-        app_->input().Queue(e);
+        app_->Get<engine::InputState>().Queue(e);
     }
 
     // Game time the scene was last loaded at; negative when it never was.

@@ -21,7 +21,7 @@ class LanguageDisplay : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(LanguageDisplay, ShowsTheStoredLanguageOnly) {
     auto c = GetParam();
     test::TestWorld w = flowtest::CodeWorld();
-    if (c.language != 0) w.app().prefs().SetInt("NewLeng", c.language);
+    if (c.language != 0) w.app().Get<engine::PrefStore>().SetInt("NewLeng", c.language);
     // The scene's own choice: two shown, two hidden.
     std::array<GameObject*, 4> texts = {&w.Create("RU"), &w.Create("ENG"), &w.Create("POR"),
                                         &w.Create("TUR")};

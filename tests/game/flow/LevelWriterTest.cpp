@@ -29,7 +29,7 @@ class LevelWriters : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(LevelWriters, StoreTheirLevelWhenTheyStart) {
     auto c = GetParam();
     test::TestWorld w = flowtest::CodeWorld();
-    auto& prefs = w.app().prefs();
+    auto& prefs = w.app().Get<engine::PrefStore>();
     prefs.SetInt("Level", 99);
     AddByName(w.Create("LevelState"), c.name);
     EXPECT_EQ(prefs.GetInt("Level"), 99) << "written before Start";
@@ -46,10 +46,10 @@ TEST_P(LevelWriters, WriteWhenTheirObjectIsFirstSwitchedOn) {
     go.SetActive(false);
     AddByName(go, c.name);
     w.Tick(3);
-    EXPECT_FALSE(w.app().prefs().HasKey("Level"));
+    EXPECT_FALSE(w.app().Get<engine::PrefStore>().HasKey("Level"));
     go.SetActive(true);
     w.Tick();
-    EXPECT_EQ(w.app().prefs().GetInt("Level"), c.level);
+    EXPECT_EQ(w.app().Get<engine::PrefStore>().GetInt("Level"), c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,7 +43,8 @@ TEST_P(LoaderFamily, WaitsThenLoadsDarkeningOnlyWhereItShould) {
     ASSERT_TRUE(run.Boot("Continue"));
     bool darkened = false;
     run.app().beforeFrame = [&](Application& app) {
-        if (app.scenes().active().name == "Continue") darkened |= FadeInOut::fadeDir == 1;
+        if (app.Get<engine::SceneManager>().active().name == "Continue")
+            darkened |= FadeInOut::fadeDir == 1;
     };
     c.add(run.app().world().Create("Loader"));
     run.RunFor(c.wait + 0.5);

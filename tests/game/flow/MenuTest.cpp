@@ -73,7 +73,7 @@ class ContinueLook : public ::testing::TestWithParam<LookCase> {};
 TEST_P(ContinueLook, ShowsTheUsableLookOnlyForAStartedGame) {
     auto c = GetParam();
     test::TestWorld w = flowtest::CodeWorld();
-    if (c.con >= 0) w.app().prefs().SetInt("CON", c.con);
+    if (c.con >= 0) w.app().Get<engine::PrefStore>().SetInt("CON", c.con);
     auto& on = w.Create("ContinueON");
     auto& off = w.Create("ContinueOFF");
     auto& look = w.Create("ContinueControl").Add<game::Continue>();

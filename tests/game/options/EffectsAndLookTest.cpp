@@ -59,11 +59,11 @@ void Swipe(test::TestWorld& w, int id, Vec2 from, Vec2 to) {
     e.touchId = id;
     e.position = from;
     e.phase = TouchPhase::Began;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
     e.position = to;
     e.phase = TouchPhase::Moved;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
 }
 void Lift(test::TestWorld& w, int id, Vec2 at) {
@@ -71,7 +71,7 @@ void Lift(test::TestWorld& w, int id, Vec2 at) {
     e.touchId = id;
     e.position = at;
     e.phase = TouchPhase::Ended;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
 }
 }  // namespace

@@ -60,7 +60,7 @@ TEST_P(LanguageOptions, DarkenWaitASecondSwitchStoreAndLighten) {
     Menu m(c.member);
     // Whatever the previous transition left.
     FadeInOut::Lighten(0.3f);
-    m.w.app().prefs().SetInt("NewLeng", 1);
+    m.w.app().Get<engine::PrefStore>().SetInt("NewLeng", 1);
 
     optionstest::Tap(m.w, {0, 0, 5});
     const double tappedAt = m.w.time();
@@ -74,11 +74,11 @@ TEST_P(LanguageOptions, DarkenWaitASecondSwitchStoreAndLighten) {
     m.w.RunFor(0.95);
     EXPECT_EQ(m.Shown(), 0);
     EXPECT_EQ(FadeInOut::fadeDir, 1);
-    EXPECT_EQ(m.w.app().prefs().GetInt("NewLeng"), 1);
+    EXPECT_EQ(m.w.app().Get<engine::PrefStore>().GetInt("NewLeng"), 1);
 
     m.w.RunFor(0.1);
     EXPECT_EQ(m.Shown(), c.language - 1);
-    EXPECT_EQ(m.w.app().prefs().GetInt("NewLeng"), c.language);
+    EXPECT_EQ(m.w.app().Get<engine::PrefStore>().GetInt("NewLeng"), c.language);
     EXPECT_EQ(FadeInOut::fadeDir, -1);
     EXPECT_FLOAT_EQ(FadeInOut::fadeSpeed, 0.5f);
     // One second after the tap.
@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(Family, LanguageOptions,
 
 TEST(LanguageOptions, DoNotTouchQualityOrSensitivity) {
     Menu m("TURO");
-    m.w.app().prefs().SetInt("seting", 3);
-    m.w.app().prefs().SetInt("Sen", 2);
+    m.w.app().Get<engine::PrefStore>().SetInt("seting", 3);
+    m.w.app().Get<engine::PrefStore>().SetInt("Sen", 2);
     QualitySettings::SetQualityLevel(1);
     optionstest::Tap(m.w, {0, 0, 5});
     m.w.RunFor(1.5);
-    EXPECT_EQ(m.w.app().prefs().GetInt("seting"), 3);
-    EXPECT_EQ(m.w.app().prefs().GetInt("Sen"), 2);
-    EXPECT_FALSE(m.w.app().prefs().HasKey("LengSett"));
+    EXPECT_EQ(m.w.app().Get<engine::PrefStore>().GetInt("seting"), 3);
+    EXPECT_EQ(m.w.app().Get<engine::PrefStore>().GetInt("Sen"), 2);
+    EXPECT_FALSE(m.w.app().Get<engine::PrefStore>().HasKey("LengSett"));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
 }

@@ -12,8 +12,6 @@
 #include "engine/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Assets.h"
-#include "framework/effects/EffectsRegister.h"
-#include "game/options/OptionsRegister.h"
 #include "game/register.h"
 #include "support/TestWorld.h"
 
@@ -22,9 +20,6 @@ namespace optionstest {
 // Before any Application, so class-shared state is reset for it.
 inline void RegisterClasses() {
     game::RegisterGameClasses();
-    engine::ClassRegistry& r = engine::ClassRegistry::Get();
-    game::RegisterOptionsClasses(r);
-    framework::RegisterEffectsAndLookClasses(r);
 }
 
 inline test::TestWorld World() {
@@ -49,7 +44,7 @@ inline engine::AudioClip& AddClip(engine::Application& app, const std::string& n
     clip->name = name;
     clip->length = length;
     engine::AudioClip& ref = *clip;
-    app.assets().Add("audio", std::move(clip));
+    app.Get<engine::AssetDatabase>().Add("audio", std::move(clip));
     return ref;
 }
 
@@ -96,9 +91,9 @@ inline void Tap(test::TestWorld& w, engine::Vec3 at) {
     engine::InputEvent e{engine::InputEvent::Kind::Touch};
     e.position = {s.x, s.y};
     e.phase = engine::TouchPhase::Began;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     e.phase = engine::TouchPhase::Ended;
-    w.app().input().Queue(e);
+    w.app().Get<engine::InputState>().Queue(e);
     w.Tick();
 }
 

@@ -111,7 +111,7 @@ class StoredQuality : public ::testing::TestWithParam<std::tuple<QualityRow, boo
 TEST_P(StoredQuality, IsAppliedWhenTheComponentIsCreated) {
     auto [row, initial] = GetParam();
     QualityScene s(row.member, initial);
-    if (row.seting != 0) s.w.app().prefs().SetInt("seting", row.seting);
+    if (row.seting != 0) s.w.app().Get<engine::PrefStore>().SetInt("seting", row.seting);
     s.host.SetActive(true);
     // Already on creation, before the scene's first frame.
     s.Expect(row, initial);
@@ -144,7 +144,7 @@ TEST_P(QualityOperation, AppliesItsQualityWithoutTheStore) {
     s.w.Tick();
     ASSERT_TRUE(s.host.SendMessage(OperationFor(row.seting)));
     s.Expect(row, initial);
-    EXPECT_FALSE(s.w.app().prefs().HasKey("seting"));
+    EXPECT_FALSE(s.w.app().Get<engine::PrefStore>().HasKey("seting"));
 }
 
 namespace {
@@ -172,7 +172,7 @@ TEST(GSDD, OffersNoQualityOperations) {
 TEST(GlobalSettingsL1, NeverSwitchesTheBloomOn) {
     for (int seting : {1, 2, 3, 4}) {
         QualityScene s("GlobalSettingsL1", false);
-        s.w.app().prefs().SetInt("seting", seting);
+        s.w.app().Get<engine::PrefStore>().SetInt("seting", seting);
         s.w.trace().Clear();
         s.host.SetActive(true);
         s.w.Tick();
@@ -190,7 +190,7 @@ TEST(GlobalSettingsL1, NeverSwitchesTheBloomOn) {
 
 TEST(QualityComponent, CameraWithoutTheBloomIsAMissingLinkThatIsReported) {
     QualityScene s("GlobalSettingsG", true);
-    s.w.app().prefs().SetInt("seting", 2);
+    s.w.app().Get<engine::PrefStore>().SetInt("seting", 2);
     Destroy(s.bloom);
     s.w.Tick();
     s.host.SetActive(true);
@@ -215,7 +215,7 @@ TEST(QualityComponent, SceneLinksItsFieldsAndAppliesBeforeTheFirstFrame) {
     Application::Options o;
     o.contentDir = content.dir();
     Application app(o);
-    app.prefs().SetInt("seting", 1);
+    app.Get<engine::PrefStore>().SetInt("seting", 1);
     ASSERT_TRUE(app.Boot("Level"))
         << (app.log().entries().empty() ? "" : app.log().entries().back().text);
     EXPECT_EQ(app.time().frameCount, 0);

@@ -71,7 +71,7 @@ TEST_P(QualityButtons, SetTheLevelAtOnceStoreAndShowTheChoice) {
     m.Tap();
     EXPECT_TRUE(m.w.trace().Has("tap", "Button"));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
-    EXPECT_EQ(m.w.app().prefs().GetInt("seting"), c.seting);
+    EXPECT_EQ(m.w.app().Get<engine::PrefStore>().GetInt("seting"), c.seting);
     EXPECT_EQ(m.looks.Selected(), c.selected);
     ASSERT_TRUE(m.source.clip);
     EXPECT_EQ(m.source.clip->name, "touch");
@@ -121,7 +121,7 @@ class QualityDisplay : public ::testing::TestWithParam<std::tuple<const char*, D
 TEST_P(QualityDisplay, ShowsTheStoredChoiceWhenTheSceneStarts) {
     auto [member, c] = GetParam();
     test::TestWorld w = optionstest::World();
-    if (c.seting != 0) w.app().prefs().SetInt("seting", c.seting);
+    if (c.seting != 0) w.app().Get<engine::PrefStore>().SetInt("seting", c.seting);
     optionstest::Radio looks(w, kQualityNames);
     auto& host = w.Create("QualityDisplay");
     host.SetActive(false);
@@ -133,8 +133,8 @@ TEST_P(QualityDisplay, ShowsTheStoredChoiceWhenTheSceneStarts) {
     else
         EXPECT_EQ(looks.Selected(), c.selected);
     // Reading only.
-    EXPECT_EQ(w.app().prefs().GetInt("seting"), c.seting);
-    EXPECT_EQ(w.app().prefs().HasKey("seting"), c.seting != 0);
+    EXPECT_EQ(w.app().Get<engine::PrefStore>().GetInt("seting"), c.seting);
+    EXPECT_EQ(w.app().Get<engine::PrefStore>().HasKey("seting"), c.seting != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, QualityDisplay,
@@ -161,7 +161,7 @@ class SettingsGlobalChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(SettingsGlobalChoice, StoresAndShowsButAppliesNothing) {
     auto c = GetParam();
     test::TestWorld w = optionstest::World();
-    w.app().prefs().SetInt("seting", 1);
+    w.app().Get<engine::PrefStore>().SetInt("seting", 1);
     optionstest::Radio looks(w, kQualityNames);
     auto& host = w.Create("Options");
     host.SetActive(false);
@@ -172,7 +172,7 @@ TEST_P(SettingsGlobalChoice, StoresAndShowsButAppliesNothing) {
     w.Tick();
     ASSERT_EQ(looks.Selected(), 3);
     ASSERT_TRUE(host.SendMessage(c.operation));
-    EXPECT_EQ(w.app().prefs().GetInt("seting"), c.seting);
+    EXPECT_EQ(w.app().Get<engine::PrefStore>().GetInt("seting"), c.seting);
     EXPECT_EQ(looks.Selected(), c.selected);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
     EXPECT_EQ(Application::targetFrameRate(), 45);

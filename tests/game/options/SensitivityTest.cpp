@@ -35,7 +35,7 @@ struct Player {
     game::MouseLookPref* pref = nullptr;
 
     explicit Player(int sen) {
-        if (sen != kAbsent) w.app().prefs().SetInt("Sen", sen);
+        if (sen != kAbsent) w.app().Get<engine::PrefStore>().SetInt("Sen", sen);
         head.transform().SetParent(&player.transform());
         look.horizontalSensitivity = kSceneH;
         look.verticalSensitivity = kSceneV;
@@ -56,7 +56,7 @@ TEST_P(StoredSensitivity, IsAppliedToThePlayersTouchLookWhenTheSceneStarts) {
     p.w.Tick();
     EXPECT_FLOAT_EQ(p.look.horizontalSensitivity, r.horizontal);
     EXPECT_FLOAT_EQ(p.look.verticalSensitivity, r.vertical);
-    EXPECT_EQ(p.w.app().prefs().HasKey("Sen"), r.sen != kAbsent);
+    EXPECT_EQ(p.w.app().Get<engine::PrefStore>().HasKey("Sen"), r.sen != kAbsent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StoredSensitivity,
@@ -89,7 +89,7 @@ TEST_P(SensitivityChoice, AppliesAndStoresTheRow) {
     ASSERT_TRUE(p.host.SendMessage(r.operation));
     EXPECT_FLOAT_EQ(p.look.horizontalSensitivity, r.horizontal);
     EXPECT_FLOAT_EQ(p.look.verticalSensitivity, r.vertical);
-    EXPECT_EQ(p.w.app().prefs().GetInt("Sen"), r.sen);
+    EXPECT_EQ(p.w.app().Get<engine::PrefStore>().GetInt("Sen"), r.sen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, SensitivityChoice,
@@ -109,7 +109,7 @@ TEST(MouseLookPref, PlayerWithoutTouchLookIsReportedAndTheChoiceIsNotStored) {
     EXPECT_EQ(w.log().ErrorCount(), 1u);
     host.SendMessage("High");
     EXPECT_EQ(w.log().ErrorCount(), 2u);
-    EXPECT_FALSE(w.app().prefs().HasKey("Sen"));
+    EXPECT_FALSE(w.app().Get<engine::PrefStore>().HasKey("Sen"));
 }
 
 namespace {
@@ -131,7 +131,7 @@ struct Display {
     GameObject& host = w.Create("SensitivityDisplay");
 
     explicit Display(int sen) {
-        if (sen != kAbsent) w.app().prefs().SetInt("Sen", sen);
+        if (sen != kAbsent) w.app().Get<engine::PrefStore>().SetInt("Sen", sen);
         host.SetActive(false);
         auto& d = host.Add<game::SensivitiVibor>();
         d.DefON = &looks.on(0);
@@ -173,6 +173,6 @@ TEST(SensitivityDisplay, OperationsShowTheirOptionAndNeverStore) {
         ASSERT_TRUE(d.host.SendMessage(op));
         EXPECT_EQ(d.looks.Selected(), selected) << op;
     }
-    EXPECT_EQ(d.w.app().prefs().GetInt("Sen"), 2);
+    EXPECT_EQ(d.w.app().Get<engine::PrefStore>().GetInt("Sen"), 2);
     EXPECT_TRUE(d.w.trace().OfKind("pref-written").empty());
 }

@@ -66,8 +66,9 @@ struct CurveScenes : ::testing::Test {
         std::string text = R"({"objects":[{"name":"Player","components":[
             {"type":"Sensors.PlayerAudioSensorDataProvider")" +
                            fields + "}]}]}";
-        return engine::BuildSceneFromText(text, "Curves.json", "Curves", w.app().assets(),
-                                          w.app().project());
+        return engine::BuildSceneFromText(text, "Curves.json", "Curves",
+                                          w.app().Get<engine::AssetDatabase>(),
+                                          w.app().Get<engine::Project>());
     }
 };
 }  // namespace

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "framework/register.h"
-#include "game/monsters/register.h"
+#include "game/register.h"
 #include "support/TestWorld.h"
 
 namespace sensortest {
 
 inline void RegisterClasses() {
-    framework::RegisterFrameworkClasses(engine::Registry());
-    game::RegisterMonsterClasses(engine::Registry());
+    game::RegisterGameClasses();
 }
 
 // Put first in a fixture, so the classes are registered before its world is made.

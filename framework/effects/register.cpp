@@ -1,18 +1,18 @@
-#include "framework/effects/EffectsRegister.h"
+#include "framework/effects/register.h"
 
+#include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"
 #include "framework/effects/VideoTapeFilter.h"
-#include "framework/look/TouchLook.h"
 
 namespace framework {
 
-void RegisterEffectsAndLookClasses(engine::ClassRegistry& r) {
+void RegisterEffects(engine::Setup& s) {
+    engine::ClassRegistry& r = s.classes;
     r.Register<BloomOptimized>("BloomOptimized");
     r.Register<ColorGlowFilter>("ColorGlowFilter");
     r.Register<VideoTapeFilter>("VideoTapeFilter");
-    r.Register<TouchLook>("TouchLook");
 }
 
 }  // namespace framework

@@ -1,12 +1,12 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace game {
 
 // The start-up graphics (quality and resolution) and the options of the menu and the levels.
-void RegisterOptionsClasses(engine::ClassRegistry& r);
+void RegisterOptions(engine::Setup& s);
 
 }  // namespace game

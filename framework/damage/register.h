@@ -1,12 +1,12 @@
 #pragma once
 
 namespace engine {
-class ClassRegistry;
+class Setup;
 }
 
 namespace framework {
 
 // The player's damage handler, its damage record and the object switch its death event drives.
-void RegisterDamageClasses(engine::ClassRegistry& r);
+void RegisterDamage(engine::Setup& s);
 
 }  // namespace framework

@@ -1,19 +1,18 @@
-#include "engine/render/Render.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
-#include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
-#include "engine/register.h"
+#include "engine/reflect/ClassBuilder.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
 namespace {
-// Enabled cameras of the running Application, in enable order.
+// Enabled cameras of the running game, in enable order.
 std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> cams;
     return cams;
@@ -36,7 +35,11 @@ void Camera::OnEnable() {
 }
 void Camera::OnDisable() {
     std::erase(Cameras(), this);
-    if (Application::TryCurrent()) Trace::Add("camera-off", gameObject().Path());
+    if (Runtime::TryCurrent()) Trace::Add("camera-off", gameObject().Path());
+}
+
+void Camera::ResetShared() {
+    Cameras().clear();
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -79,62 +82,6 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     float nx = l.x / (l.z * tanHalf * aspect()), ny = l.y / (l.z * tanHalf);
     return {(nx + 1) * 0.5f * w, (ny + 1) * 0.5f * h, l.z};
-}
-
-ScreenState& Screen::state() {
-    return Application::Current().screen();
-}
-int Screen::width() {
-    return state().width;
-}
-int Screen::height() {
-    return state().height;
-}
-Resolution Screen::currentResolution() {
-    return state().current;
-}
-bool Screen::fullScreen() {
-    return state().fullScreen;
-}
-
-void Screen::SetResolution(int w, int h, bool fullscreen) {
-    SetResolution(w, h, fullscreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed);
-}
-void Screen::SetResolution(int w, int h, FullScreenMode mode) {
-    ScreenState& s = state();
-    s.width = w;
-    s.height = h;
-    s.mode = mode;
-    s.fullScreen = mode != FullScreenMode::Windowed;
-    Trace::Add("resolution", std::to_string(w) + "x" + std::to_string(h),
-               s.fullScreen ? "full screen" : "windowed");
-}
-void Screen::SetSize(int w, int h) {
-    ScreenState& s = state();
-    s.width = w;
-    s.height = h;
-    s.current = {w, h, s.current.refreshRate};
-}
-
-QualityState& QualitySettings::state() {
-    return Application::Current().quality();
-}
-int QualitySettings::GetQualityLevel() {
-    return state().level;
-}
-void QualitySettings::SetQualityLevel(int level, bool) {
-    QualityState& q = state();
-    q.level = std::clamp(level, 0, static_cast<int>(q.names.size()) - 1);
-    Trace::Add("quality", std::to_string(q.level), q.names[static_cast<size_t>(q.level)]);
-}
-const std::vector<std::string>& QualitySettings::names() {
-    return state().names;
-}
-
-void RegisterRenderClasses(ClassRegistry& r) {
-    r.Register<Camera>("Camera");
-    // Cameras live in a per-process list; a new Application starts with none.
-    r.AddStaticReset([] { Cameras().clear(); });
 }
 
 }  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class Setup;
+
+void RegisterCore(Setup& s);
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/gui/register.h"
+
+#include "engine/core/Setup.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/Overlay.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+void RegisterGui(Setup& s) {
+    if (!s.running()) return;
+    Runtime& run = s.runtime();
+    GuiState& gui = s.services().Emplace<GuiState>();
+    s.frame().Add(FramePhase::Overlay, 0, "overlay", [&run, &gui] {
+        RunOverlay(run.world(), gui, run.Get<InputState>().frameEvents,
+                   run.Get<ScreenState>().height);
+    });
+}
+
+}  // namespace engine

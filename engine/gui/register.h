@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class Setup;
+
+void RegisterGui(Setup& s);
+}  // namespace engine

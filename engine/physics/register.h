@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class Setup;
+
+void RegisterPhysics(Setup& s);
+}  // namespace engine

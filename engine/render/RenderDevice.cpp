@@ -1,0 +1,17 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+void NullRenderDevice::RenderCamera(const Camera& camera) {
+    View v{camera.gameObject().Path(), camera.depth, {}};
+    if (auto* k = Runtime::Current().TryGet<ShaderKeywords>())
+        v.keywords.assign(k->enabled.begin(), k->enabled.end());
+    building_.push_back(std::move(v));
+}
+
+}  // namespace engine
