@@ -5,9 +5,9 @@
 namespace engine {
 
 const char* FramePhaseName(FramePhase p) {
-    static constexpr const char* names[] = {"Time",       "Input",      "Start",   "FixedStep",
-                                            "Update",     "Sequences",  "LateUpdate", "Render",
-                                            "Overlay",    "EndOfFrame"};
+    static constexpr const char* names[] = {"Time",    "Input",     "Start",      "FixedStep",
+                                            "Update",  "Sequences", "LateUpdate", "Render",
+                                            "Overlay", "EndOfFrame"};
     return names[static_cast<size_t>(p)];
 }
 

@@ -13,8 +13,7 @@ class ClassRegistry;
 // into each new run. Without a run (tools that only want the classes) `running()` is false.
 class Setup {
   public:
-    explicit Setup(ClassRegistry& classes, Runtime* run = nullptr)
-        : classes(classes), run_(run) {}
+    explicit Setup(ClassRegistry& classes, Runtime* run = nullptr) : classes(classes), run_(run) {}
 
     ClassRegistry& classes;
 

@@ -12,7 +12,30 @@ namespace engine {
 
 namespace detail {
 SequenceHandle StartSequenceOn(Component* self, Sequence seq);
+
+// A described value as a Value, where a Value can hold it.
+template <class M>
+Value ToValue(const M& m) {
+    using D = std::remove_cvref_t<M>;
+    if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, int> || std::is_same_v<D, float> ||
+                  std::is_same_v<D, double> || std::is_same_v<D, std::string> ||
+                  std::is_same_v<D, Vec3>) {
+        return Value(m);
+    } else if constexpr (std::is_enum_v<D>) {
+        return Value(static_cast<int>(m));
+    } else if constexpr (std::is_integral_v<D>) {
+        return Value(static_cast<int>(m));
+    } else if constexpr (std::is_pointer_v<D> &&
+                         std::is_base_of_v<Object, std::remove_const_t<std::remove_pointer_t<D>>>) {
+        return Value(
+            static_cast<Object*>(const_cast<std::remove_const_t<std::remove_pointer_t<D>>*>(m)));
+    } else if constexpr (requires { requires std::is_pointer_v<decltype(m.get())>; }) {
+        return ToValue(m.get());
+    } else {
+        return Value{};
+    }
 }
+}  // namespace detail
 
 // Fills a class descriptor: fields in declaration order, and the methods that broadcasts,
 // event lists and delayed calls can reach by name.
@@ -37,6 +60,7 @@ class ClassBuilder {
         f.address = [m](const void* obj) -> const void* {
             return &(static_cast<const T*>(obj)->*m);
         };
+        f.get = [m](const void* obj) { return detail::ToValue(static_cast<const T*>(obj)->*m); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -69,6 +93,19 @@ class ClassBuilder {
             return true;
         };
         info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+
+    // A read-only property: a const member function without parameters.
+    template <class C, class R>
+    requires std::is_base_of_v<C, T> ClassBuilder& property(std::string name,
+                                                            R (C::*getter)() const) {
+        PropertyInfo p;
+        p.name = std::move(name);
+        p.get = [getter](const void* obj) {
+            return detail::ToValue((static_cast<const T*>(obj)->*getter)());
+        };
+        info_.properties.push_back(std::move(p));
         return *this;
     }
 

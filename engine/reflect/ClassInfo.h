@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -38,6 +39,14 @@ struct FieldInfo {
     std::function<void(void* obj, const FieldSource& src)> read;
     std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
     std::function<const void*(const void* obj)> address;
+    // The field's current value; empty for kinds a Value cannot hold (lists, records, events).
+    std::function<Value(const void* obj)> get;
+};
+
+// A read-only property a script or a tool can read by name (`isPlaying`, `text` ...).
+struct PropertyInfo {
+    std::string name;
+    std::function<Value(const void* obj)> get;
 };
 
 struct MethodInfo {
@@ -60,9 +69,13 @@ class ClassInfo {
     Hooks hooks;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<PropertyInfo> properties;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
+    const PropertyInfo* FindProperty(std::string_view n) const;
+    // A field or property of `obj` by name, as a Value; nullopt when there is none of that name.
+    std::optional<Value> Read(const void* obj, std::string_view n) const;
     // The name of the field whose storage is at `address` inside `obj`, or empty.
     std::string FieldAt(const void* obj, const void* address) const;
 };

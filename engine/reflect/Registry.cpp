@@ -76,6 +76,18 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
+const PropertyInfo* ClassInfo::FindProperty(std::string_view n) const {
+    for (auto& p : properties)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+
+std::optional<Value> ClassInfo::Read(const void* obj, std::string_view n) const {
+    if (auto* p = FindProperty(n)) return p->get(obj);
+    if (auto* f = FindField(n)) return f->get ? f->get(obj) : Value{};
+    return std::nullopt;
+}
+
 std::string ClassInfo::FieldAt(const void* obj, const void* address) const {
     auto a = static_cast<const char*>(address);
     for (auto& f : fields) {

@@ -21,7 +21,7 @@ class RenderDevice {
 class NullRenderDevice : public RenderDevice {
   public:
     struct View {
-        std::string camera;                 // the camera's object path
+        std::string camera;  // the camera's object path
         float depth = 0;
         std::vector<std::string> keywords;  // global shader keywords on while it rendered
     };

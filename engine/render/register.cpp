@@ -55,9 +55,8 @@ void RegisterRender(Setup& s) {
     sv.Provide<RenderDevice>(sv.Emplace<NullRenderDevice>());
     RegisterAssetKinds(sv.Get<AssetDatabase>());
     Runtime& run = s.runtime();
-    s.frame().Add(FramePhase::Render, 0, "cameras", [&run] {
-        RenderCameras(run.world(), run.Get<RenderDevice>());
-    });
+    s.frame().Add(FramePhase::Render, 0, "cameras",
+                  [&run] { RenderCameras(run.world(), run.Get<RenderDevice>()); });
 }
 
 }  // namespace engine

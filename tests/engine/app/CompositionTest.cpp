@@ -1,8 +1,8 @@
 // The composition root: subsystems plug into a run through Setup alone (classes, services,
 // frame steps, asset kinds), and the services keep their making and unmaking order.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -112,8 +112,8 @@ void RegisterChords(Setup& s) {
 }
 
 TEST(Composition, AModuleAddsClassesServicesFrameStepsAndAssetKinds) {
-    test::ContentFolder content(test::Scenes{
-        {"Hall", R"({"objects":[{"id":"l","name":"L","components":[
+    test::ContentFolder content(
+        test::Scenes{{"Hall", R"({"objects":[{"id":"l","name":"L","components":[
               {"type":"Listener","chord":"minor"}]}]})"}});
     content.Write("assets.json", R"({"chords":[{"name":"minor","root":"a"}],
                                      "tones":[{"name":"a","pitch":0.5}]})");

@@ -180,3 +180,34 @@ TEST(RandomRanges, IntegersExcludeTheTopFloatsIncludeBoth) {
     Random::InitState(99);
     EXPECT_EQ(a, Random::value());
 }
+
+namespace {
+class Gauge : public engine::Behaviour {
+  public:
+    float level = 0.25f;
+    std::string label = "fuel";
+    std::vector<int> marks;
+    bool isFull() const { return level >= 1; }
+    static void Describe(engine::ClassBuilder<Gauge>& c) {
+        c.field("level", &Gauge::level)
+            .field("label", &Gauge::label)
+            .field("marks", &Gauge::marks)
+            .property("isFull", &Gauge::isFull);
+    }
+};
+}  // namespace
+
+TEST(ReflectRead, FieldsAndPropertiesReadByNameAsValues) {
+    test::TestWorld w;
+    auto& g = w.Create("G").AddComponent<Gauge>();
+    const engine::ClassInfo& ci = *g.classInfo();
+    EXPECT_EQ(ci.Read(&g, "level")->ToString(), engine::Value(0.25f).ToString());
+    EXPECT_EQ(ci.Read(&g, "label")->ToString(), engine::Value("fuel").ToString());
+    EXPECT_EQ(ci.Read(&g, "isFull")->ToString(), engine::Value(false).ToString());
+    g.level = 1;
+    EXPECT_EQ(ci.Read(&g, "isFull")->ToString(), engine::Value(true).ToString());
+    // A list is described but has no single value; an unknown name is not there at all.
+    ASSERT_TRUE(ci.Read(&g, "marks").has_value());
+    EXPECT_TRUE(ci.Read(&g, "marks")->empty());
+    EXPECT_FALSE(ci.Read(&g, "nothing").has_value());
+}

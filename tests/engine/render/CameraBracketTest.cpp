@@ -58,8 +58,8 @@ TEST(CameraBracket, AKeywordSwitchedInOneCamerasHooksHoldsOnlyWhileThatCameraRen
         const auto& views = r.Rendered();
         ASSERT_EQ(views.size(), 2u);
         for (const auto& v : views) {
-            bool on = std::find(v.keywords.begin(), v.keywords.end(), "DISTORT_OFF") !=
-                      v.keywords.end();
+            bool on =
+                std::find(v.keywords.begin(), v.keywords.end(), "DISTORT_OFF") != v.keywords.end();
             EXPECT_EQ(on, v.camera == "Distort") << v.camera;
         }
         EXPECT_FALSE(Shader::IsKeywordEnabled("DISTORT_OFF"));
