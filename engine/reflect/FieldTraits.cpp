@@ -7,7 +7,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/Registry.h"
-#include "engine/scene/Project.h"
 
 namespace engine {
 

@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/sequence/AsyncOperation.h"
+
 namespace engine {
 
 class GameObject;
 class AssetDatabase;
 struct Project;
-
-// A running or finished asynchronous scene load.
-class AsyncOperation {
-  public:
-    float progress = 0;  // 0..1
-    bool isDone = false;
-    bool failed = false;
-    bool allowSceneActivation = true;
-    std::string sceneName;
-};
 
 struct SceneInfo {
     std::string name;

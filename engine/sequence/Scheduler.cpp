@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassInfo.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/sequence/AsyncOperation.h"
 
 namespace engine {
 
