@@ -6,13 +6,6 @@
 
 namespace game {
 
-// The component of the required type on a linked object. A missing object or component is a
-// scene error, reported like any missing link.
-template <class T>
-T& ComponentOf(const engine::Ref<engine::GameObject>& obj) {
-    return engine::Ref<T>(obj->GetComponent<T>()).deref();
-}
-
 // The end of every level: the player object goes, then the root of the on-screen controls,
 // and the next scene follows at the end of the frame.
 void LeaveLevel(const engine::Ref<engine::GameObject>& player,

@@ -11,7 +11,7 @@ Sequence LevelWin9L::Prelude() {
     LiteON->SetActive(true);
     Frez->SetActive(true);
     // No pausing through the cinematic.
-    ComponentOf<Collider>(Pause).SetEnabled(false);
+    Pause->GetComponentRef<Collider>()->SetEnabled(false);
     PlayerCamera->SetEnabled(false);
     PlayerCamera1->SetEnabled(false);
     PlayerCamera2->SetEnabled(false);

@@ -19,11 +19,9 @@ void QualityComponent::Apply(const QualityProfile& profile, QualityStep step) {
     QualitySettings::SetQualityLevel(ValuesOf(step).level);
     Application::SetTargetFrameRate(profile.frameRate[i]);
     // The camera must carry the effects it is asked to switch.
-    Ref<framework::BloomOptimized>(PlayerCamera->GetComponent<framework::BloomOptimized>())
-        ->SetEnabled(profile.bloom[i]);
+    PlayerCamera->GetComponentRef<framework::BloomOptimized>()->SetEnabled(profile.bloom[i]);
     if (profile.glow)
-        Ref<framework::ColorGlowFilter>(PlayerCamera->GetComponent<framework::ColorGlowFilter>())
-            ->SetEnabled((*profile.glow)[i]);
+        PlayerCamera->GetComponentRef<framework::ColorGlowFilter>()->SetEnabled((*profile.glow)[i]);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ void MouseLookPref::Start() {
 }
 
 void MouseLookPref::SetSensitivity(const SensitivityStep& step) {
-    Ref<framework::TouchLook> look = Player->GetComponentInChildren<framework::TouchLook>(true);
+    Ref<framework::TouchLook> look = Player->GetComponentInChildrenRef<framework::TouchLook>(true);
     look->horizontalSensitivity = step.horizontal;
     look->verticalSensitivity = step.vertical;
 }

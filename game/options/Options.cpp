@@ -9,7 +9,7 @@ using namespace engine;
 
 Sequence Options::OnMouseDown() {
     PlayTouchSound(Sound, touchSound);
-    Ref<Collider> control = Buttn->GetComponent<Collider>();
+    Ref<Collider> control = Buttn->GetComponentRef<Collider>();
     control->SetEnabled(false);
     FadeInOut::Darken(0.5f);
     co_await Wait(1);
