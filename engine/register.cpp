@@ -6,7 +6,7 @@
 namespace engine {
 
 void RegisterCoreClasses(ClassRegistry& r) {
-    r.Register<Transform>("Transform");
+    r.Register<Transform>();
 }
 
 void RegisterEngineClasses() {

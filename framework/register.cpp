@@ -8,7 +8,7 @@
 namespace framework {
 
 void RegisterFrameworkClasses(engine::ClassRegistry& r) {
-    r.Register<FirstPersonController>("FirstPersonController");
+    r.Register<FirstPersonController>();
     RegisterDamageClasses(r);
     RegisterEffectsAndLookClasses(r);
 }

@@ -110,8 +110,8 @@ void AudioListener::SetPause(bool p) {
 }
 
 void RegisterAudioClasses(ClassRegistry& r) {
-    r.Register<AudioSource>("AudioSource");
-    r.Register<AudioListener>("AudioListener");
+    r.Register<AudioSource>();
+    r.Register<AudioListener>();
 }
 
 }  // namespace engine

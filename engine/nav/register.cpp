@@ -7,8 +7,8 @@
 namespace engine {
 
 void RegisterNavClasses(ClassRegistry& r) {
-    r.Register<NavMeshSource>("NavMeshSource");
-    r.Register<NavMeshAgent>("NavMeshAgent");
+    r.Register<NavMeshSource>();
+    r.Register<NavMeshAgent>();
 }
 
 }  // namespace engine

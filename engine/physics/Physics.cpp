@@ -2,11 +2,19 @@
 
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/ClassBuilder.h"
 
 namespace engine {
 
 bool Physics::queriesHitTriggers = true;
 Vec3 Physics::gravity{0, -9.81f, 0};
+
+void Physics::Describe(ClassBuilder<Physics>& c) {
+    c.sharedReset([] {
+        queriesHitTriggers = true;
+        gravity = {0, -9.81f, 0};
+    });
+}
 
 namespace {
 PhysicsWorld& Scene() {

@@ -27,7 +27,9 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
         .field("depth", &Camera::depth)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        // Cameras live in a per-process list; a new Application starts with none.
+        .sharedReset([] { Cameras().clear(); });
 }
 
 void Camera::OnEnable() {
@@ -132,9 +134,7 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 
 void RegisterRenderClasses(ClassRegistry& r) {
-    r.Register<Camera>("Camera");
-    // Cameras live in a per-process list; a new Application starts with none.
-    r.AddStaticReset([] { Cameras().clear(); });
+    r.Register<Camera>();
 }
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 namespace framework {
 
 void RegisterDamageClasses(engine::ClassRegistry& r) {
-    r.Register<DamageData>("DamageData");
-    r.Register<DamageHandler>("DamageHandler");
-    r.Register<ObjectSwitch>("ObjectSwitch");
+    r.Register<DamageData>();
+    r.Register<DamageHandler>();
+    r.Register<ObjectSwitch>();
 }
 
 }  // namespace framework

@@ -9,10 +9,10 @@
 namespace framework {
 
 void RegisterEffectsAndLookClasses(engine::ClassRegistry& r) {
-    r.Register<BloomOptimized>("BloomOptimized");
-    r.Register<ColorGlowFilter>("ColorGlowFilter");
-    r.Register<VideoTapeFilter>("VideoTapeFilter");
-    r.Register<TouchLook>("TouchLook");
+    r.Register<BloomOptimized>();
+    r.Register<ColorGlowFilter>();
+    r.Register<VideoTapeFilter>();
+    r.Register<TouchLook>();
 }
 
 }  // namespace framework

@@ -1,7 +1,7 @@
 #include "game/flow/TheENDLL11.h"
 
-#include "game/flow/FadeInOut.h"
-#include "game/flow/LevelCompletion.h"
+#include "game/flow/shared/FadeInOut.h"
+#include "game/flow/shared/LeaveLevel.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/flow/FadeInOut.h"
-#include "game/flow/TouchSound.h"
+#include "game/flow/shared/FadeInOut.h"
+#include "game/flow/shared/TouchSound.h"
 
 namespace game {
 

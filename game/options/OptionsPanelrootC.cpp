@@ -1,6 +1,6 @@
 #include "game/options/OptionsPanelrootC.h"
 
-#include "game/flow/TouchSound.h"
+#include "game/flow/shared/TouchSound.h"
 
 namespace game {
 

@@ -16,28 +16,28 @@
 namespace game {
 
 void RegisterOptionsClasses(engine::ClassRegistry& r) {
-    r.Register<GlobalSettingsG>("GlobalSettingsG");
-    r.Register<GlobalSettingsL1>("GlobalSettingsL1");
-    r.Register<GlobalSettingsLL>("GlobalSettingsLL");
-    r.Register<GSDD>("GSDD");
-    r.Register<SettingsGlobal>("SettingsGlobal");
-    r.Register<GraphicsInitializator>("GraphicsInitializator");
-    r.Register<ResolAND>("ResolAND");
-    r.Register<ResolAND1>("ResolAND1");
+    r.Register<GlobalSettingsG>();
+    r.Register<GlobalSettingsL1>();
+    r.Register<GlobalSettingsLL>();
+    r.Register<GSDD>();
+    r.Register<SettingsGlobal>();
+    r.Register<GraphicsInitializator>();
+    r.Register<ResolAND>();
+    r.Register<ResolAND1>();
 
-    r.Register<Low>("Low");
-    r.Register<Medium>("Medium");
-    r.Register<High>("High");
-    r.Register<Ultra>("Ultra");
-    r.Register<QallitySet>("QallitySet");
-    r.Register<MouseLookPref>("MouseLookPref");
-    r.Register<SensivitiVibor>("SensivitiVibor");
-    r.Register<RUSO>("RUSO");
-    r.Register<ENGO>("ENGO");
-    r.Register<PORO>("PORO");
-    r.Register<TURO>("TURO");
-    r.Register<Options>("Options");
-    r.Register<OptionsPanelrootC>("OptionsPanelrootC");
+    r.Register<Low>();
+    r.Register<Medium>();
+    r.Register<High>();
+    r.Register<Ultra>();
+    r.Register<QallitySet>();
+    r.Register<MouseLookPref>();
+    r.Register<SensivitiVibor>();
+    r.Register<RUSO>();
+    r.Register<ENGO>();
+    r.Register<PORO>();
+    r.Register<TURO>();
+    r.Register<Options>();
+    r.Register<OptionsPanelrootC>();
 }
 
 }  // namespace game

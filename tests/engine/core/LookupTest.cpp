@@ -76,10 +76,10 @@ TEST_P(CheckedLookup, FindsOrReportsTheObjectAndTheType) {
         EXPECT_FALSE(w.log().Contains("MissingReference"));
     } else {
         EXPECT_FALSE(seeker.stored);
-        EXPECT_TRUE(w.log().Contains("MissingReference: no lookuptest.Marker component on "
-                                     "'Root/Mid'" +
-                                     std::string(k.where) +
-                                     " for the field 'stored' in Start of lookuptest.Seeker"))
+        EXPECT_TRUE(w.log().Contains(
+            "MissingReference: no lookuptest.Marker component on "
+            "'Root/Mid'" +
+            std::string(k.where) + " for the field 'stored' in Start of lookuptest.Seeker"))
             << test::LogText(w.log());
         if (marker) {
             EXPECT_TRUE(marker->enabled());

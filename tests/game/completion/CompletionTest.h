@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "framework/damage/DamageRegister.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 #include "game/register.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "OptionsTest.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 #include "game/options/LanguageOption.h"
 
 using namespace engine;

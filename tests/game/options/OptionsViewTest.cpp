@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OptionsTest.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 #include "game/options/Options.h"
 #include "game/options/OptionsPanelrootC.h"
 

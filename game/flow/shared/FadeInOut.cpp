@@ -1,4 +1,4 @@
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 
 #include <fmt/format.h>
 
@@ -67,7 +67,9 @@ void FadeInOut::Describe(ClassBuilder<FadeInOut>& c) {
     c.field("fadeOutTexture", &FadeInOut::fadeOutTexture)
         .field("drawDepth", &FadeInOut::drawDepth)
         .method("fadeIn", &FadeInOut::fadeIn)
-        .method("fadeOut", &FadeInOut::fadeOut);
+        .method("fadeOut", &FadeInOut::fadeOut)
+        // The shared fade starts every run covered, lightening at 0.3.
+        .sharedReset(&FadeInOut::ResetShared);
 }
 
 }  // namespace game

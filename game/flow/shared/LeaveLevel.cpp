@@ -1,4 +1,4 @@
-#include "game/flow/LevelCompletion.h"
+#include "game/flow/shared/LeaveLevel.h"
 
 namespace game {
 
