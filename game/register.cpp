@@ -3,8 +3,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/register.h"
 #include "framework/register.h"
+#include "game/flow/options/OptionsRegister.h"
 #include "game/monsters/register.h"
-#include "game/options/OptionsRegister.h"
 
 namespace game {
 

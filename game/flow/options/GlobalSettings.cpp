@@ -1,4 +1,4 @@
-#include "game/options/GlobalSettings.h"
+#include "game/flow/options/GlobalSettings.h"
 
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"

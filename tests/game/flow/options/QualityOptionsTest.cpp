@@ -4,9 +4,9 @@
 
 #include "OptionsTest.h"
 #include "framework/effects/BloomOptimized.h"
-#include "game/options/GlobalSettings.h"
-#include "game/options/QualityButton.h"
-#include "game/options/QualityLooks.h"
+#include "game/flow/options/GlobalSettings.h"
+#include "game/flow/options/QualityButton.h"
+#include "game/flow/options/QualityLooks.h"
 
 using namespace engine;
 

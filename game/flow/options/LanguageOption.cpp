@@ -1,4 +1,4 @@
-#include "game/options/LanguageOption.h"
+#include "game/flow/options/LanguageOption.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/options/SettingsGlobal.h"
+#include "game/flow/options/SettingsGlobal.h"
 
 namespace game {
 

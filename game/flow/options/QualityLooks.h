@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Engine.h"
-#include "game/options/QualitySteps.h"
+#include "game/flow/options/QualitySteps.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/options/SensivitiVibor.h"
+#include "game/flow/options/SensivitiVibor.h"
 
 #include <array>
 
-#include "game/options/RadioDisplay.h"
-#include "game/options/SensitivitySteps.h"
+#include "game/flow/options/RadioDisplay.h"
+#include "game/flow/options/SensitivitySteps.h"
 
 namespace game {
 

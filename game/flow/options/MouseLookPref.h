@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Engine.h"
-#include "game/options/SensitivitySteps.h"
+#include "game/flow/options/SensitivitySteps.h"
 
 namespace game {
 

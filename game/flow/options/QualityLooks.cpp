@@ -1,8 +1,8 @@
-#include "game/options/QualityLooks.h"
+#include "game/flow/options/QualityLooks.h"
 
 #include <array>
 
-#include "game/options/RadioDisplay.h"
+#include "game/flow/options/RadioDisplay.h"
 
 namespace game {
 

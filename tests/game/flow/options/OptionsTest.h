@@ -13,7 +13,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Assets.h"
 #include "framework/effects/EffectsRegister.h"
-#include "game/options/OptionsRegister.h"
+#include "game/flow/options/OptionsRegister.h"
 #include "game/register.h"
 #include "support/TestWorld.h"
 

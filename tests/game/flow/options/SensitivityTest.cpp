@@ -2,8 +2,8 @@
 
 #include "OptionsTest.h"
 #include "framework/look/TouchLook.h"
-#include "game/options/MouseLookPref.h"
-#include "game/options/SensivitiVibor.h"
+#include "game/flow/options/MouseLookPref.h"
+#include "game/flow/options/SensivitiVibor.h"
 
 using namespace engine;
 

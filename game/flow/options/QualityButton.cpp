@@ -1,4 +1,4 @@
-#include "game/options/QualityButton.h"
+#include "game/flow/options/QualityButton.h"
 
 #include "game/flow/shared/TouchSound.h"
 

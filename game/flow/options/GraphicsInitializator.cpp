@@ -1,6 +1,6 @@
-#include "game/options/GraphicsInitializator.h"
+#include "game/flow/options/GraphicsInitializator.h"
 
-#include "game/options/ScreenSizeKey.h"
+#include "game/flow/options/ScreenSizeKey.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/options/ResolAND1.h"
+#include "game/flow/options/ResolAND1.h"
 
 #include <fmt/format.h>
 

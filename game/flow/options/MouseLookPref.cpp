@@ -1,4 +1,4 @@
-#include "game/options/MouseLookPref.h"
+#include "game/flow/options/MouseLookPref.h"
 
 #include "framework/look/TouchLook.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "OptionsTest.h"
+#include "game/flow/options/LanguageOption.h"
 #include "game/flow/shared/FadeInOut.h"
-#include "game/options/LanguageOption.h"
 
 using namespace engine;
 using game::FadeInOut;

@@ -1,4 +1,4 @@
-#include "game/options/RadioDisplay.h"
+#include "game/flow/options/RadioDisplay.h"
 
 namespace game {
 

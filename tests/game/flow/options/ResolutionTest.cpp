@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "OptionsTest.h"
-#include "game/options/GraphicsInitializator.h"
-#include "game/options/ResolAND.h"
-#include "game/options/ResolAND1.h"
+#include "game/flow/options/GraphicsInitializator.h"
+#include "game/flow/options/ResolAND.h"
+#include "game/flow/options/ResolAND1.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/Engine.h"
-#include "game/options/QualitySteps.h"
+#include "game/flow/options/QualitySteps.h"
 
 namespace game {
 

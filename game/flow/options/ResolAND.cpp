@@ -1,6 +1,6 @@
-#include "game/options/ResolAND.h"
+#include "game/flow/options/ResolAND.h"
 
-#include "game/options/ScreenSizeKey.h"
+#include "game/flow/options/ScreenSizeKey.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/options/OptionsPanelrootC.h"
+#include "game/flow/options/OptionsPanelrootC.h"
 
 #include "game/flow/shared/TouchSound.h"
 

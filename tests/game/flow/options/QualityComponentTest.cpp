@@ -6,7 +6,7 @@
 #include "OptionsTest.h"
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"
-#include "game/options/GlobalSettings.h"
+#include "game/flow/options/GlobalSettings.h"
 #include "support/ContentFolder.h"
 
 using namespace engine;

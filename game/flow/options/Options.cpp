@@ -1,4 +1,4 @@
-#include "game/options/Options.h"
+#include "game/flow/options/Options.h"
 
 #include "game/flow/shared/FadeInOut.h"
 #include "game/flow/shared/TouchSound.h"

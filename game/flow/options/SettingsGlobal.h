@@ -1,5 +1,5 @@
 #pragma once
-#include "game/options/QualityLooks.h"
+#include "game/flow/options/QualityLooks.h"
 
 namespace game {
 
