@@ -5,14 +5,12 @@
 #include "framework/register.h"
 #include "game/flow/register.h"
 #include "game/monsters/register.h"
-#include "game/options/register.h"
 
 namespace game {
 
 void Register(engine::Setup& s) {
     framework::RegisterFramework(s);
     RegisterFlow(s);
-    RegisterOptions(s);
     RegisterMonsters(s);
 }
 

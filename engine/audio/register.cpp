@@ -11,8 +11,8 @@
 namespace engine {
 
 void RegisterAudio(Setup& s) {
-    s.classes.Register<AudioSource>("AudioSource");
-    s.classes.Register<AudioListener>("AudioListener");
+    s.classes.Register<AudioSource>();
+    s.classes.Register<AudioListener>();
     if (!s.running()) return;
     s.services().Emplace<AudioState>();
     s.services().Get<AssetDatabase>().RegisterKind(

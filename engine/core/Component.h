@@ -36,6 +36,15 @@ class Component : public Object {
     T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    // The checked forms: see GameObject.
+    template <class T>
+    Ref<T> GetComponentRef() const;
+    template <class T>
+    Ref<T> GetComponentInChildrenRef(bool includeInactive = false) const;
+    template <class T>
+    Ref<T> GetComponentInParentRef(bool includeInactive = false) const;
     bool CompareTag(std::string_view t) const;
 
     // Lifecycle state, managed by the world.

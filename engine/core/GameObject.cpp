@@ -33,6 +33,10 @@ Component& GameObject::AddComponent(const ClassInfo& cls) {
     return Attach(std::unique_ptr<Component>(cls.create()), &cls);
 }
 
+std::string GameObject::MissingText(const std::string& type, const char* where) const {
+    return "no " + type + " component on '" + Path() + "'" + where;
+}
+
 Component* GameObject::GetComponentByName(std::string_view typeName) const {
     for (auto& c : components_)
         if (c->classInfo() && c->classInfo()->name == typeName) return c.get();

@@ -43,6 +43,10 @@ class GameObject : public Object {
     }
     Component& AddComponent(const ClassInfo& cls);
 
+    // Two forms of every look-up. The raw forms (GetComponent ...) return null when there is no
+    // such component: use them to test for presence. The checked forms (...Ref) return a Ref
+    // that is null then, and using it reports a MissingReference naming this object and the
+    // type looked for, caught at the hook or step boundary like any missing link.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
@@ -60,6 +64,22 @@ class GameObject : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object, then its parents up to the root (active objects only, unless asked).
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    template <class T>
+    Ref<T> GetComponentRef() const {
+        return Checked<T>(GetComponent<T>(), "");
+    }
+    template <class T>
+    Ref<T> GetComponentInChildrenRef(bool includeInactive = false) const {
+        return Checked<T>(GetComponentInChildren<T>(includeInactive), " or below it");
+    }
+    template <class T>
+    Ref<T> GetComponentInParentRef(bool includeInactive = false) const {
+        return Checked<T>(GetComponentInParent<T>(includeInactive), " or above it");
+    }
     Component* GetComponentByName(std::string_view typeName) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -87,6 +107,12 @@ class GameObject : public Object {
   private:
     friend class World;
     friend class Transform;
+    template <class T>
+    Ref<T> Checked(T* found, const char* where) const {
+        if (found) return Ref<T>(found);
+        return Ref<T>::Missing(MissingText(PrettyTypeName(typeid(T)), where));
+    }
+    std::string MissingText(const std::string& type, const char* where) const;
     Component& Attach(std::unique_ptr<Component> c, const ClassInfo* cls);
 
     std::vector<std::unique_ptr<Component>> components_;
@@ -106,6 +132,22 @@ template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return go_->GetComponentInChildren<T>(includeInactive);
 }
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return go_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+Ref<T> Component::GetComponentRef() const {
+    return go_->GetComponentRef<T>();
+}
+template <class T>
+Ref<T> Component::GetComponentInChildrenRef(bool includeInactive) const {
+    return go_->GetComponentInChildrenRef<T>(includeInactive);
+}
+template <class T>
+Ref<T> Component::GetComponentInParentRef(bool includeInactive) const {
+    return go_->GetComponentInParentRef<T>(includeInactive);
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
@@ -113,6 +155,15 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* c : transform_->children())
         if (auto* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* o = this; o; o = o->parent()) {
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
     return nullptr;
 }
 

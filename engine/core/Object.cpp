@@ -1,5 +1,10 @@
 #include "engine/core/Object.h"
 
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Ref.h"
+
 namespace engine {
 namespace {
 struct SlotTable {
@@ -34,5 +39,31 @@ bool Object::Alive(uint32_t slot, uint32_t gen) {
     auto& t = table();
     return slot < t.gens.size() && t.gens[slot] == gen;
 }
+
+namespace detail {
+namespace {
+struct LookupTable {
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, uint32_t> ids;
+};
+LookupTable& lookups() {
+    static LookupTable t;
+    return t;
+}
+}  // namespace
+
+uint32_t NoteMissingLookup(const std::string& what) {
+    auto& t = lookups();
+    auto [it, added] = t.ids.try_emplace(what, static_cast<uint32_t>(t.texts.size() + 1));
+    if (added) t.texts.push_back(what);
+    return it->second;
+}
+
+const std::string& MissingLookup(uint32_t id) {
+    static const std::string none;
+    auto& t = lookups();
+    return id >= 1 && id <= t.texts.size() ? t.texts[id - 1] : none;
+}
+}  // namespace detail
 
 }  // namespace engine

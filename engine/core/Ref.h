@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -12,23 +13,35 @@ namespace engine {
 // (hook, sequence step, listener, broadcast), names the field, component and object, and goes on.
 class MissingReference : public std::exception {
   public:
-    MissingReference(const void* ref, std::string targetType)
-        : ref_(ref), targetType_(std::move(targetType)) {
-        message_ = "missing reference to a " + targetType_;
+    // `lookup` says what a checked look-up searched and did not find ("no Collider on
+    // 'Level/Pause'"); empty for a link that was never set or whose target was destroyed.
+    MissingReference(const void* ref, std::string targetType, std::string lookup = {})
+        : ref_(ref), targetType_(std::move(targetType)), lookup_(std::move(lookup)) {
+        message_ = lookup_.empty() ? "missing reference to a " + targetType_ : lookup_;
     }
     const char* what() const noexcept override { return message_.c_str(); }
     const void* refAddress() const { return ref_; }
     const std::string& targetType() const { return targetType_; }
+    const std::string& lookup() const { return lookup_; }
 
   private:
     const void* ref_;
     std::string targetType_;
+    std::string lookup_;
     std::string message_;
 };
 
 std::string PrettyTypeName(const std::type_info& t);
 
+namespace detail {
+// Failed checked look-ups, interned once per distinct description; ids start at 1.
+uint32_t NoteMissingLookup(const std::string& what);
+const std::string& MissingLookup(uint32_t id);
+}  // namespace detail
+
 // A generation-checked link to an Object. Reads as null once the target is destroyed.
+// A Ref made by a checked look-up that found nothing (Ref<T>::Missing) is null too, and when
+// it is used it reports what the look-up searched.
 template <class T>
 class Ref {
   public:
@@ -37,7 +50,17 @@ class Ref {
     Ref(T* p) { reset(p); }
     Ref(T& p) { reset(&p); }
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { reset(o.get()); }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) {
+        reset(o.get());
+        if (!o.ptr_) slot_ = o.slot_;  // keeps a failed look-up's description
+    }
+
+    // The null result of a checked look-up; `what` names the object searched and the type.
+    static Ref Missing(const std::string& what) {
+        Ref r;
+        r.slot_ = detail::NoteMissingLookup(what);
+        return r;
+    }
 
     void reset(T* p = nullptr) {
         ptr_ = p;
@@ -65,7 +88,9 @@ class Ref {
     T& operator*() const { return deref(); }
     T* operator->() const { return &deref(); }
     T& deref() const {
-        if (!alive()) throw MissingReference(this, PrettyTypeName(typeid(T)));
+        if (!alive())
+            throw MissingReference(this, PrettyTypeName(typeid(T)),
+                                   !ptr_ && slot_ ? detail::MissingLookup(slot_) : std::string());
         return *ptr_;
     }
 
@@ -74,6 +99,9 @@ class Ref {
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.alive(); }
 
   private:
+    template <class U>
+    friend class Ref;
+    // With a null ptr_, a non-zero slot_ is the id of a failed look-up's description.
     T* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;

@@ -501,9 +501,13 @@ void World::ReportError(std::exception_ptr e, Component* c, const char* where) {
     } catch (const MissingReference& m) {
         std::string field;
         if (c && c->classInfo()) field = c->classInfo()->FieldAt(c, m.refAddress());
-        Log::Error("MissingReference: " +
-                   (field.empty() ? std::string("a link") : "the field '" + field + "'") + " (" +
-                   m.targetType() + ") is not set or was destroyed" + who);
+        if (!m.lookup().empty())
+            Log::Error("MissingReference: " + m.lookup() +
+                       (field.empty() ? std::string() : " for the field '" + field + "'") + who);
+        else
+            Log::Error("MissingReference: " +
+                       (field.empty() ? std::string("a link") : "the field '" + field + "'") +
+                       " (" + m.targetType() + ") is not set or was destroyed" + who);
     } catch (const std::exception& ex) {
         Log::Error(std::string("Exception: ") + ex.what() + who);
     } catch (...) {

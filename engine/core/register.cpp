@@ -7,7 +7,7 @@
 namespace engine {
 
 void RegisterCore(Setup& s) {
-    s.classes.Register<Transform>("Transform");
+    s.classes.Register<Transform>();
 }
 
 }  // namespace engine

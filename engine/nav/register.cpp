@@ -10,8 +10,8 @@
 namespace engine {
 
 void RegisterNav(Setup& s) {
-    s.classes.Register<NavMeshSource>("NavMeshSource");
-    s.classes.Register<NavMeshAgent>("NavMeshAgent");
+    s.classes.Register<NavMeshSource>();
+    s.classes.Register<NavMeshAgent>();
     if (!s.running()) return;
     Runtime& run = s.runtime();
     s.services().Factory<NavWorld>([&run] {

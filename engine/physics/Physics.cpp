@@ -3,11 +3,19 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/ClassBuilder.h"
 
 namespace engine {
 
 bool Physics::queriesHitTriggers = true;
 Vec3 Physics::gravity{0, -9.81f, 0};
+
+void Physics::Describe(ClassBuilder<Physics>& c) {
+    c.sharedReset([] {
+        queriesHitTriggers = true;
+        gravity = {0, -9.81f, 0};
+    });
+}
 
 namespace {
 PhysicsWorld& Scene() {

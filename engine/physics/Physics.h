@@ -10,8 +10,14 @@ namespace engine {
 // Game code's view of the physics scene of the running game.
 // Layer masks are bit sets of object layers (0..31); QueryTriggerInteraction::UseGlobal follows
 // `queriesHitTriggers`, which is on by default.
+template <class T>
+class ClassBuilder;
+
 class Physics {
   public:
+    // Registered for its shared settings only: every run starts from the defaults.
+    static void Describe(ClassBuilder<Physics>& c);
+
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
     static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
     static constexpr float Infinity = 1e30f;

@@ -12,16 +12,13 @@
 namespace engine {
 
 void RegisterPhysics(Setup& s) {
-    s.classes.Register<BoxCollider>("BoxCollider");
-    s.classes.Register<SphereCollider>("SphereCollider");
-    s.classes.Register<CapsuleCollider>("CapsuleCollider");
-    s.classes.Register<CharacterController>("CharacterController");
-    s.classes.Register<Rigidbody>("Rigidbody");
-    // Every run starts from the default physics settings.
-    s.classes.AddStaticReset([] {
-        Physics::queriesHitTriggers = true;
-        Physics::gravity = {0, -9.81f, 0};
-    });
+    s.classes.Register<BoxCollider>();
+    s.classes.Register<SphereCollider>();
+    s.classes.Register<CapsuleCollider>();
+    s.classes.Register<CharacterController>();
+    s.classes.Register<Rigidbody>();
+    // The physics settings, so every run starts from the defaults.
+    s.classes.Register<Physics>();
     if (!s.running()) return;
     Runtime& run = s.runtime();
     // Made when the first collider or query needs it.

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -44,8 +46,16 @@ class ClassBuilder {
   public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
+    // Fields are described in the order the class declares them; one out of order is an error
+    // at registration naming the class and the field.
     template <class C, class M>
     requires std::is_base_of_v<C, T> ClassBuilder& field(std::string name, M C::*member) {
+        const size_t offset = OffsetOf(static_cast<M T::*>(member));
+        if (!info_.fields.empty() && offset < lastOffset_)
+            throw std::logic_error("class " + info_.name + ": field '" + name +
+                                   "' is described after '" + info_.fields.back().name +
+                                   "' but declared before it");
+        lastOffset_ = offset;
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
@@ -109,9 +119,23 @@ class ClassBuilder {
         return *this;
     }
 
+    // How the class's shared (static) state goes back to its initial values for a new run.
+    ClassBuilder& sharedReset(std::function<void()> reset) {
+        info_.sharedReset = std::move(reset);
+        return *this;
+    }
+
     ClassInfo& info() { return info_; }
 
   private:
+    // Where the member lies in a T. Only addresses are formed over the buffer; nothing is read.
+    template <class M>
+    static size_t OffsetOf(M T::*m) {
+        alignas(T) static unsigned char storage[sizeof(T)];
+        const T* obj = reinterpret_cast<const T*>(storage);
+        return static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(obj->*m)) - storage);
+    }
+    size_t lastOffset_ = 0;
     template <class Fn, class... A>
     static void Invoke(T* self, Fn fn, A&&... a) {
         using R = decltype((self->*fn)(std::forward<A>(a)...));

@@ -70,6 +70,9 @@ class ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<PropertyInfo> properties;
+    // Puts the class-shared (static) state back to its initial values; run by every new
+    // Application. Declared in the class's description (ClassBuilder::sharedReset).
+    std::function<void()> sharedReset;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;

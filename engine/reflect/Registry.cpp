@@ -44,6 +44,7 @@ ClassInfo& ClassRegistry::Add(std::string name, std::type_index t) {
     ClassInfo* p = info.get();
     byName_.emplace(std::move(name), std::move(info));
     byType_[t] = p;
+    order_.push_back(p);
     return *p;
 }
 

@@ -26,7 +26,9 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
         .field("depth", &Camera::depth)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        // Cameras live in a per-process list; a new Application starts with none.
+        .sharedReset([] { Cameras().clear(); });
 }
 
 void Camera::OnEnable() {
@@ -36,10 +38,6 @@ void Camera::OnEnable() {
 void Camera::OnDisable() {
     std::erase(Cameras(), this);
     if (Runtime::TryCurrent()) Trace::Add("camera-off", gameObject().Path());
-}
-
-void Camera::ResetShared() {
-    Cameras().clear();
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -27,8 +27,6 @@ class Camera : public Behaviour {
 
     static Camera* main();
     static std::vector<Camera*> allCameras();
-    // Cameras are kept in one list per process; every new run starts with none.
-    static void ResetShared();
 
     void OnEnable();
     void OnDisable();

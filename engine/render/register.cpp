@@ -45,8 +45,7 @@ void RegisterAssetKinds(AssetDatabase& db) {
 }  // namespace
 
 void RegisterRender(Setup& s) {
-    s.classes.Register<Camera>("Camera");
-    s.classes.AddStaticReset([] { Camera::ResetShared(); });
+    s.classes.Register<Camera>();
     if (!s.running()) return;
     Services& sv = s.services();
     sv.Emplace<ScreenState>();

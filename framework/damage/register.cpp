@@ -10,9 +10,9 @@ namespace framework {
 
 void RegisterDamage(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
-    r.Register<DamageData>("DamageData");
-    r.Register<DamageHandler>("DamageHandler");
-    r.Register<ObjectSwitch>("ObjectSwitch");
+    r.Register<DamageData>();
+    r.Register<DamageHandler>();
+    r.Register<ObjectSwitch>();
 }
 
 }  // namespace framework

@@ -10,9 +10,9 @@ namespace framework {
 
 void RegisterEffects(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
-    r.Register<BloomOptimized>("BloomOptimized");
-    r.Register<ColorGlowFilter>("ColorGlowFilter");
-    r.Register<VideoTapeFilter>("VideoTapeFilter");
+    r.Register<BloomOptimized>();
+    r.Register<ColorGlowFilter>();
+    r.Register<VideoTapeFilter>();
 }
 
 }  // namespace framework

@@ -8,7 +8,7 @@ namespace framework {
 
 void RegisterLook(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
-    r.Register<TouchLook>("TouchLook");
+    r.Register<TouchLook>();
 }
 
 }  // namespace framework

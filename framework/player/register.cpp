@@ -8,7 +8,7 @@ namespace framework {
 
 void RegisterPlayer(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
-    r.Register<FirstPersonController>("FirstPersonController");
+    r.Register<FirstPersonController>();
 }
 
 }  // namespace framework

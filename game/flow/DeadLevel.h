@@ -8,15 +8,9 @@ namespace game {
 // death event) or asks to leave.
 
 // Death: the player and the controls are found by their tags, then the death scene follows.
-class DeadLevel : public LevelCompletion<DeadLevel, TaggedLevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStartByTag, First::None, 0.5f, 2, "Dead"};
-};
+NT_LEVEL_COMPLETION(DeadLevel, OnStartByTag, None, 0.5f, 2, "Dead", kTaggedLinks)
 
 // Leaving: both objects are linked in the scene.
-class ExitLevel : public LevelCompletion<ExitLevel, TaggedLevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::None, 0.5f, 1, "LoadMainMenu"};
-};
+NT_LEVEL_COMPLETION(ExitLevel, OnStart, None, 0.5f, 1, "LoadMainMenu", kTaggedLinks)
 
 }  // namespace game

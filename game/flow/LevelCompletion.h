@@ -1,22 +1,11 @@
 #pragma once
-#include <string>
+#include <cstdint>
 
 #include "engine/Engine.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
+#include "game/flow/shared/LeaveLevel.h"
 
 namespace game {
-
-// The component of the required type on a linked object. A missing object or component is a
-// scene error, reported like any missing link.
-template <class T>
-T& ComponentOf(const engine::Ref<engine::GameObject>& obj) {
-    return engine::Ref<T>(obj->GetComponent<T>()).deref();
-}
-
-// The end of every level: the player object goes, then the root of the on-screen controls,
-// and the next scene follows at the end of the frame.
-void LeaveLevel(const engine::Ref<engine::GameObject>& player,
-                const engine::Ref<engine::GameObject>& controls, const std::string& scene);
 
 // How a level-completion member starts its sequence.
 enum class CompletionStart {
@@ -29,166 +18,149 @@ enum class CompletionStart {
 // What a member does before it darkens.
 enum class CompletionFirstStep { None, ShowSaveBatt, HideTVCub };
 
-// All the members differ in.
+// The family's linked objects, as bits of a member's row.
+enum class CompletionLink : uint8_t {
+    Player = 1,
+    PlayerPanelroot = 2,
+    Panelroot = 4,  // the controls root of the members that may find it by its tag
+    SaveBatt = 8,   // the camcorder saver: most members carry it, though not all show it
+    TVCub = 16,     // the television set the TV ending hides
+};
+constexpr uint8_t operator|(CompletionLink a, CompletionLink b) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr uint8_t operator|(uint8_t a, CompletionLink b) {
+    return static_cast<uint8_t>(a | static_cast<uint8_t>(b));
+}
+// The three sets the members carry.
+constexpr uint8_t kSaverLinks =
+    CompletionLink::Player | CompletionLink::PlayerPanelroot | CompletionLink::SaveBatt;
+constexpr uint8_t kTaggedLinks = CompletionLink::Player | CompletionLink::Panelroot;
+constexpr uint8_t kTVLinks =
+    CompletionLink::Player | CompletionLink::PlayerPanelroot | CompletionLink::TVCub;
+
+// All the members differ in: one row of the family's table.
 struct CompletionSteps {
     CompletionStart start;
     CompletionFirstStep first;
     float darkenSpeed;
     double wait;  // seconds between darkening and leaving
     const char* scene;
+    uint8_t links;  // the fields the member describes (CompletionLink bits)
+
+    constexpr bool Has(CompletionLink l) const { return (links & static_cast<uint8_t>(l)) != 0; }
 };
 
-// The linked objects. Most members also carry the camcorder saver's object, `SaveBatt`, though
-// not all of them show it.
-class LevelEndObjects : public engine::Behaviour {
+// Every field of the family, in the order the rows list them. Each member describes only the
+// fields of its own row.
+class LevelCompletionFields : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> PlayerPanelroot;
-    engine::Ref<engine::GameObject> SaveBatt;
-
-  protected:
-    engine::Ref<engine::GameObject>& controls() { return PlayerPanelroot; }
-    template <class T>
-    static void DescribeObjects(engine::ClassBuilder<T>& c) {
-        c.field("Player", &LevelEndObjects::Player)
-            .field("PlayerPanelroot", &LevelEndObjects::PlayerPanelroot)
-            .field("SaveBatt", &LevelEndObjects::SaveBatt);
-    }
-};
-
-// The members that may find their two objects by tag name the controls root `Panelroot`.
-class TaggedLevelEndObjects : public engine::Behaviour {
-  public:
-    engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> Panelroot;
-
-  protected:
-    engine::Ref<engine::GameObject>& controls() { return Panelroot; }
-    template <class T>
-    static void DescribeObjects(engine::ClassBuilder<T>& c) {
-        c.field("Player", &TaggedLevelEndObjects::Player)
-            .field("Panelroot", &TaggedLevelEndObjects::Panelroot);
-    }
-};
-
-// The television ending hides its set instead.
-class TVLevelEndObjects : public engine::Behaviour {
-  public:
-    engine::Ref<engine::GameObject> Player;
-    engine::Ref<engine::GameObject> PlayerPanelroot;
+    engine::Ref<engine::GameObject> SaveBatt;
     engine::Ref<engine::GameObject> TVCub;
 
   protected:
-    engine::Ref<engine::GameObject>& controls() { return PlayerPanelroot; }
     template <class T>
-    static void DescribeObjects(engine::ClassBuilder<T>& c) {
-        c.field("Player", &TVLevelEndObjects::Player)
-            .field("PlayerPanelroot", &TVLevelEndObjects::PlayerPanelroot)
-            .field("TVCub", &TVLevelEndObjects::TVCub);
+    static void DescribeLinks(engine::ClassBuilder<T>& c, uint8_t links) {
+        struct Field {
+            CompletionLink link;
+            const char* name;
+            engine::Ref<engine::GameObject> LevelCompletionFields::*member;
+        };
+        static constexpr Field kFields[] = {
+            {CompletionLink::Player, "Player", &LevelCompletionFields::Player},
+            {CompletionLink::PlayerPanelroot, "PlayerPanelroot",
+             &LevelCompletionFields::PlayerPanelroot},
+            {CompletionLink::Panelroot, "Panelroot", &LevelCompletionFields::Panelroot},
+            {CompletionLink::SaveBatt, "SaveBatt", &LevelCompletionFields::SaveBatt},
+            {CompletionLink::TVCub, "TVCub", &LevelCompletionFields::TVCub},
+        };
+        for (const Field& f : kFields)
+            if (links & static_cast<uint8_t>(f.link)) c.field(f.name, f.member);
     }
 };
 
-// One level ending: first step, darken, wait, leave for the member's scene. `Self::kSteps`
-// says how; `Objects` is the member's set of linked objects.
-template <class Self, class Objects>
-class LevelCompletion : public Objects {
+// Each member's row, given before its class (see the table below).
+template <class Member>
+constexpr CompletionSteps kCompletionRow{};
+
+// One level ending: first step, darken, wait, leave for the member's scene, as the member's
+// row says.
+template <class Self>
+class LevelCompletionBase : public LevelCompletionFields {
   public:
-    // Short names for the members' table rows.
-    using By = CompletionStart;
-    using First = CompletionFirstStep;
-    using Steps = CompletionSteps;
+    static constexpr const CompletionSteps& kSteps = kCompletionRow<Self>;
 
     // Bound in the scene to the player's interaction or to a trigger relay. Not guarded: a
     // second call starts a second sequence.
-    void Picap() requires(Self::kSteps.start == CompletionStart::Picap) {
-        this->StartSequence(endlevel());
-    }
-
-    void Start() requires(Self::kSteps.start == CompletionStart::OnStart ||
-                          Self::kSteps.start == CompletionStart::OnStartByTag) {
-        if constexpr (Self::kSteps.start == CompletionStart::OnStartByTag) {
-            this->Player = engine::GameObject::FindWithTag("Player");
-            this->Panelroot = engine::GameObject::FindWithTag("Panelroot");
-        }
-        this->StartSequence(endlevel());
-    }
+    void Picap() requires(kSteps.start == CompletionStart::Picap) { StartSequence(endlevel()); }
 
     engine::Sequence endlevel() {
-        static constexpr CompletionSteps steps = Self::kSteps;
+        static constexpr CompletionSteps steps = kSteps;
         if constexpr (steps.first == CompletionFirstStep::ShowSaveBatt)
-            this->SaveBatt->SetActive(true);
+            SaveBatt->SetActive(true);
         else if constexpr (steps.first == CompletionFirstStep::HideTVCub)
-            this->TVCub->SetActive(false);
+            TVCub->SetActive(false);
         FadeInOut::Darken(steps.darkenSpeed);
         co_await engine::Wait(steps.wait);
-        LeaveLevel(this->Player, this->controls(), steps.scene);
+        LeaveLevel(Player, steps.Has(CompletionLink::Panelroot) ? Panelroot : PlayerPanelroot,
+                   steps.scene);
     }
 
     template <class T>
     static void Describe(engine::ClassBuilder<T>& c) {
-        Objects::DescribeObjects(c);
-        if constexpr (Self::kSteps.start == CompletionStart::Picap)
-            c.method("Picap", &LevelCompletion::Picap);
+        DescribeLinks(c, kSteps.links);
+        if constexpr (kSteps.start == CompletionStart::Picap)
+            c.method("Picap", &LevelCompletionBase::Picap);
     }
 };
 
-// The family: {started by, first step, darken speed, wait, scene loaded}.
-class LevelWinStart : public LevelCompletion<LevelWinStart, LevelEndObjects> {
+// The members their scene calls (Picap) have no Start hook.
+template <class Self>
+class LevelCompletion : public LevelCompletionBase<Self> {};
+
+// The members that run when their object is switched on start with the component. A hook cannot
+// be constrained away (a member named like a hook must be one), so this is a specialisation.
+template <class Self>
+requires(kCompletionRow<Self>.start == CompletionStart::OnStart ||
+         kCompletionRow<Self>.start == CompletionStart::OnStartByTag) class LevelCompletion<Self>
+    : public LevelCompletionBase<Self> {
   public:
-    static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel2"};
+    void Start() {
+        if constexpr (this->kSteps.start == CompletionStart::OnStartByTag) {
+            this->Player = engine::GameObject::FindWithTag("Player");
+            this->Panelroot = engine::GameObject::FindWithTag("Panelroot");
+        }
+        this->StartSequence(this->endlevel());
+    }
 };
-class LevelWin1II : public LevelCompletion<LevelWin1II, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::ShowSaveBatt, 0.3f, 3, "LoadLevel2"};
-};
-class LWIIURII : public LevelCompletion<LWIIURII, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.3f, 1, "LoadLevel3"};
-};
-class LevelWinS_1 : public LevelCompletion<LevelWinS_1, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "DayDown"};
-};
-class ENDL3 : public LevelCompletion<ENDL3, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 2, "LoadLevel4"};
-};
-class ENDLevel4 : public LevelCompletion<ENDLevel4, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 2, "LoadLevel5"};
-};
-class LevelWin2 : public LevelCompletion<LevelWin2, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::None, 0.3f, 3, "LoadLevel5"};
-};
-class LevelWinL3 : public LevelCompletion<LevelWinL3, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel6"};
-};
-class WinLevelR2_5 : public LevelCompletion<WinLevelR2_5, TaggedLevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStartByTag, First::None, 0.5f, 3, "LoadLevel6"};
-};
-class ENDLevel6Z : public LevelCompletion<ENDLevel6Z, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::OnStart, First::ShowSaveBatt, 0.6f, 1, "LoadLevel7"};
-};
-class LevelWinL4 : public LevelCompletion<LevelWinL4, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel7"};
-};
-class LevelWinLL7 : public LevelCompletion<LevelWinLL7, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::ShowSaveBatt, 0.3f, 3, "LoadLevel8"};
-};
-class TVWin : public LevelCompletion<TVWin, TVLevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::HideTVCub, 0.3f, 3, "Sinema"};
-};
-class LevelWin1 : public LevelCompletion<LevelWin1, LevelEndObjects> {
-  public:
-    static constexpr Steps kSteps{By::Picap, First::None, 0.3f, 3, "LoadLevel9"};
-};
+
+// A member: its row and its class. The row's columns are {started by, first step, darken speed,
+// wait, scene loaded, linked objects}.
+#define NT_LEVEL_COMPLETION(Member, start, first, speed, wait, scene, links)            \
+    class Member;                                                                       \
+    template <>                                                                         \
+    constexpr CompletionSteps kCompletionRow<Member>{                                   \
+        CompletionStart::start, CompletionFirstStep::first, speed, wait, scene, links}; \
+    class Member : public LevelCompletion<Member> {};
+
+// The family.
+NT_LEVEL_COMPLETION(LevelWinStart, Picap, None, 0.3f, 3, "LoadLevel2", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWin1II, Picap, ShowSaveBatt, 0.3f, 3, "LoadLevel2", kSaverLinks)
+NT_LEVEL_COMPLETION(LWIIURII, OnStart, ShowSaveBatt, 0.3f, 1, "LoadLevel3", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWinS_1, Picap, None, 0.3f, 3, "DayDown", kSaverLinks)
+NT_LEVEL_COMPLETION(ENDL3, OnStart, ShowSaveBatt, 0.6f, 2, "LoadLevel4", kSaverLinks)
+NT_LEVEL_COMPLETION(ENDLevel4, OnStart, ShowSaveBatt, 0.6f, 2, "LoadLevel5", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWin2, OnStart, None, 0.3f, 3, "LoadLevel5", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWinL3, Picap, None, 0.3f, 3, "LoadLevel6", kSaverLinks)
+NT_LEVEL_COMPLETION(WinLevelR2_5, OnStartByTag, None, 0.5f, 3, "LoadLevel6", kTaggedLinks)
+NT_LEVEL_COMPLETION(ENDLevel6Z, OnStart, ShowSaveBatt, 0.6f, 1, "LoadLevel7", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWinL4, Picap, None, 0.3f, 3, "LoadLevel7", kSaverLinks)
+NT_LEVEL_COMPLETION(LevelWinLL7, Picap, ShowSaveBatt, 0.3f, 3, "LoadLevel8", kSaverLinks)
+NT_LEVEL_COMPLETION(TVWin, Picap, HideTVCub, 0.3f, 3, "Sinema", kTVLinks)
+NT_LEVEL_COMPLETION(LevelWin1, Picap, None, 0.3f, 3, "LoadLevel9", kSaverLinks)
 // LevelWin9L, whose Picap() plays the lights-and-cinematic prelude first, is in LevelWin9L.h.
 
 }  // namespace game

@@ -11,7 +11,7 @@ Sequence LevelWin9L::Prelude() {
     LiteON->SetActive(true);
     Frez->SetActive(true);
     // No pausing through the cinematic.
-    ComponentOf<Collider>(Pause).SetEnabled(false);
+    Pause->GetComponentRef<Collider>()->SetEnabled(false);
     PlayerCamera->SetEnabled(false);
     PlayerCamera1->SetEnabled(false);
     PlayerCamera2->SetEnabled(false);
@@ -27,7 +27,7 @@ Sequence LevelWin9L::Prelude() {
 }
 
 void LevelWin9L::Describe(ClassBuilder<LevelWin9L>& c) {
-    LevelCompletion::Describe(c);
+    LevelCompletionBase::Describe(c);
     c.field("AIOFFPack", &LevelWin9L::AIOFFPack)
         .field("AISteyPac", &LevelWin9L::AISteyPac)
         .field("AISteyPacDislov", &LevelWin9L::AISteyPacDislov)

@@ -5,11 +5,16 @@ namespace game {
 
 // The end of level 9: the lights come on, the player's cameras give way to the cinematic
 // camera, the creature dissolves, and only then does the level end as the family's others do.
-class LevelWin9L : public LevelCompletion<LevelWin9L, LevelEndObjects> {
+class LevelWin9L;
+template <>
+constexpr CompletionSteps kCompletionRow<LevelWin9L>{CompletionStart::PicapAfterPrelude,
+                                                     CompletionFirstStep::ShowSaveBatt,
+                                                     0.3f,
+                                                     5,
+                                                     "LoadLevel10",
+                                                     kSaverLinks};
+class LevelWin9L : public LevelCompletion<LevelWin9L> {
   public:
-    static constexpr Steps kSteps{By::PicapAfterPrelude, First::ShowSaveBatt, 0.3f, 5,
-                                  "LoadLevel10"};
-
     engine::Ref<engine::GameObject> AIOFFPack;
     engine::Ref<engine::GameObject> AISteyPac;
     engine::Ref<engine::GameObject> AISteyPacDislov;

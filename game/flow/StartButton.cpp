@@ -1,7 +1,7 @@
 #include "game/flow/StartButton.h"
 
-#include "game/flow/FadeInOut.h"
-#include "game/flow/TouchSound.h"
+#include "game/flow/shared/FadeInOut.h"
+#include "game/flow/shared/TouchSound.h"
 
 namespace game {
 

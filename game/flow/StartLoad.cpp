@@ -1,6 +1,6 @@
 #include "game/flow/StartLoad.h"
 
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 
 namespace game {
 

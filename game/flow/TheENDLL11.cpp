@@ -1,7 +1,7 @@
 #include "game/flow/TheENDLL11.h"
 
-#include "game/flow/FadeInOut.h"
-#include "game/flow/LevelCompletion.h"
+#include "game/flow/shared/FadeInOut.h"
+#include "game/flow/shared/LeaveLevel.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void TheENDLL11::Picap() {
     Spher->SetActive(false);
     Freez->SetActive(true);
     DoorOPEN->SetActive(false);
-    ComponentOf<Collider>(Pause).SetEnabled(false);
+    Pause->GetComponentRef<Collider>()->SetEnabled(false);
     PlayerCamera->SetEnabled(false);
     PlayerCamera1->SetEnabled(false);
     PlayerCamera2->SetEnabled(false);
@@ -30,7 +30,7 @@ Sequence TheENDLL11::END() {
     co_await Wait(2);
     FadeInOut::Darken(0.15f);
     co_await Wait(5.3);
-    ComponentOf<Camera>(MaxCamera).SetEnabled(false);
+    MaxCamera->GetComponentRef<Camera>()->SetEnabled(false);
     LeaveLevel(Player, PlayerPanelroot, "Dead2");
 }
 

@@ -8,7 +8,6 @@
 #include "game/flow/ContinueLoad.h"
 #include "game/flow/Ex.h"
 #include "game/flow/ExitGame.h"
-#include "game/flow/FadeInOut.h"
 #include "game/flow/FirstStartLanguage.h"
 #include "game/flow/LevelWriter.h"
 #include "game/flow/LoadScene.h"
@@ -18,65 +17,67 @@
 #include "game/flow/StartLoad.h"
 #include "game/flow/TimedLoader.h"
 #include "game/flow/UiBar.h"
+#include "game/flow/options/register.h"
+#include "game/flow/shared/FadeInOut.h"
 
 namespace game {
 
 void RegisterFlow(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
     // The shared fade starts every run covered, lightening at 0.3.
-    r.Register<FadeInOut>("FadeInOut");
-    r.AddStaticReset([] { FadeInOut::ResetShared(); });
+    r.Register<FadeInOut>();
 
-    r.Register<Level1Con>("Level1Con");
-    r.Register<PreffNast>("PreffNast");
-    r.Register<Level2Com>("Level2Com");
-    r.Register<PrefLevel2>("PrefLevel2");
-    r.Register<Level3Com>("Level3Com");
-    r.Register<DayDownPreff>("DayDownPreff");
-    r.Register<Level4Con>("Level4Con");
-    r.Register<PrefLevel3>("PrefLevel3");
-    r.Register<Level5Con>("Level5Con");
-    r.Register<PrefLevel4>("PrefLevel4");
-    r.Register<Level6Con>("Level6Con");
-    r.Register<PreffLevel5>("PreffLevel5");
-    r.Register<Level7Con>("Level7Con");
-    r.Register<PrefLevel6>("PrefLevel6");
-    r.Register<Level8Con>("Level8Con");
-    r.Register<PrefLevel7>("PrefLevel7");
-    r.Register<Level9Con>("Level9Con");
-    r.Register<PrefSinema>("PrefSinema");
-    r.Register<Level10Con>("Level10Con");
-    r.Register<Level11Con>("Level11Con");
+    r.Register<Level1Con>();
+    r.Register<PreffNast>();
+    r.Register<Level2Com>();
+    r.Register<PrefLevel2>();
+    r.Register<Level3Com>();
+    r.Register<DayDownPreff>();
+    r.Register<Level4Con>();
+    r.Register<PrefLevel3>();
+    r.Register<Level5Con>();
+    r.Register<PrefLevel4>();
+    r.Register<Level6Con>();
+    r.Register<PreffLevel5>();
+    r.Register<Level7Con>();
+    r.Register<PrefLevel6>();
+    r.Register<Level8Con>();
+    r.Register<PrefLevel7>();
+    r.Register<Level9Con>();
+    r.Register<PrefSinema>();
+    r.Register<Level10Con>();
+    r.Register<Level11Con>();
 
-    r.Register<ContinueLoad>("ContinueLoad");
-    r.Register<LoadLevelN>("LoadLevelN");
-    r.Register<DeadLevelE>("DeadLevelE");
-    r.Register<LoadDayDow>("LoadDayDow");
-    r.Register<LoadDeltaTime>("LoadDeltaTime");
-    r.Register<LLLLI>("LLLLI");
-    r.Register<LoadMainMenuG>("LoadMainMenuG");
-    r.Register<UiBar>("UiBar");
-    r.Register<LoadScene>("LoadScene");
+    r.Register<ContinueLoad>();
+    r.Register<LoadLevelN>();
+    r.Register<DeadLevelE>();
+    r.Register<LoadDayDow>();
+    r.Register<LoadDeltaTime>();
+    r.Register<LLLLI>();
+    r.Register<LoadMainMenuG>();
+    r.Register<UiBar>();
+    r.Register<LoadScene>();
 
-    r.Register<StartLoad>("StartLoad");
-    r.Register<StartButton>("StartButton");
-    r.Register<Continue>("Continue");
-    r.Register<ContinueTouch>("ContinueTouch");
-    r.Register<ContinueYes>("ContinueYes");
-    r.Register<ContinueNot>("ContinueNot");
-    r.Register<ExitGame>("ExitGame");
-    r.Register<ExitAndroidGame>("ExitAndroidGame");
-    r.Register<ReturnMenu>("ReturnMenu");
-    r.Register<BackHardAndroid>("BackHardAndroid");
-    r.Register<Ex>("Ex");
+    r.Register<StartLoad>();
+    r.Register<StartButton>();
+    r.Register<Continue>();
+    r.Register<ContinueTouch>();
+    r.Register<ContinueYes>();
+    r.Register<ContinueNot>();
+    r.Register<ExitGame>();
+    r.Register<ExitAndroidGame>();
+    r.Register<ReturnMenu>();
+    r.Register<BackHardAndroid>();
+    r.Register<Ex>();
 
-    r.Register<RUSLEN>("RUSLEN");
-    r.Register<ENGLEN>("ENGLEN");
-    r.Register<PORLEN>("PORLEN");
-    r.Register<TURLEN>("TURLEN");
-    r.Register<RUSENG>("RUSENG");
+    r.Register<RUSLEN>();
+    r.Register<ENGLEN>();
+    r.Register<PORLEN>();
+    r.Register<TURLEN>();
+    r.Register<RUSENG>();
 
     RegisterCompletionClasses(r);
+    RegisterOptions(s);
 }
 
 }  // namespace game

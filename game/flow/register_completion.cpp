@@ -15,36 +15,36 @@
 namespace game {
 
 void RegisterCompletionClasses(engine::ClassRegistry& r) {
-    r.Register<LevelWinStart>("LevelWinStart");
-    r.Register<LevelWin1II>("LevelWin1II");
-    r.Register<LWIIURII>("LWIIURII");
-    r.Register<LevelWinS_1>("LevelWinS_1");
-    r.Register<ENDL3>("ENDL3");
-    r.Register<ENDLevel4>("ENDLevel4");
-    r.Register<LevelWin2>("LevelWin2");
-    r.Register<LevelWinL3>("LevelWinL3");
-    r.Register<WinLevelR2_5>("WinLevelR2_5");
-    r.Register<ENDLevel6Z>("ENDLevel6Z");
-    r.Register<LevelWinL4>("LevelWinL4");
-    r.Register<LevelWinLL7>("LevelWinLL7");
-    r.Register<TVWin>("TVWin");
-    r.Register<LevelWin1>("LevelWin1");
-    r.Register<LevelWin9L>("LevelWin9L");
-    r.Register<TheENDLL11>("TheENDLL11");
+    r.Register<LevelWinStart>();
+    r.Register<LevelWin1II>();
+    r.Register<LWIIURII>();
+    r.Register<LevelWinS_1>();
+    r.Register<ENDL3>();
+    r.Register<ENDLevel4>();
+    r.Register<LevelWin2>();
+    r.Register<LevelWinL3>();
+    r.Register<WinLevelR2_5>();
+    r.Register<ENDLevel6Z>();
+    r.Register<LevelWinL4>();
+    r.Register<LevelWinLL7>();
+    r.Register<TVWin>();
+    r.Register<LevelWin1>();
+    r.Register<LevelWin9L>();
+    r.Register<TheENDLL11>();
 
-    r.Register<DeadLevel>("DeadLevel");
-    r.Register<ExitLevel>("ExitLevel");
-    r.Register<PauseDeadL>("PauseDeadL");
-    r.Register<LL10Pause>("LL10Pause");
-    r.Register<ToucjDead>("ToucjDead");
-    r.Register<DeadLevel2Sinema>("DeadLevel2Sinema");
-    r.Register<DeadLevel2SPicap>("DeadLevel2SPicap");
-    r.Register<TheEND>("TheEND");
+    r.Register<DeadLevel>();
+    r.Register<ExitLevel>();
+    r.Register<PauseDeadL>();
+    r.Register<LL10Pause>();
+    r.Register<ToucjDead>();
+    r.Register<DeadLevel2Sinema>();
+    r.Register<DeadLevel2SPicap>();
+    r.Register<TheEND>();
 
-    r.Register<LeWin2>("LeWin2");
-    r.Register<LevelWinIIDoor>("LevelWinIIDoor");
-    r.Register<MonstrEND>("MonstrEND");
-    r.Register<MonstrDead>("MonstrDead");
+    r.Register<LeWin2>();
+    r.Register<LevelWinIIDoor>();
+    r.Register<MonstrEND>();
+    r.Register<MonstrDead>();
 }
 
 }  // namespace game

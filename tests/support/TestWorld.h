@@ -9,6 +9,13 @@
 
 namespace test {
 
+// Every log line, one a line, for failure messages.
+inline std::string LogText(const engine::LogSink& log) {
+    std::string out;
+    for (auto& e : log.entries()) out += e.text + "\n";
+    return out;
+}
+
 class TestWorld {
   public:
     // No content: build objects in code.

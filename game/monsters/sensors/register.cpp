@@ -12,19 +12,19 @@ namespace game {
 
 void RegisterSensors(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
-    r.Register<Sensor>("Sensor");
+    r.Register<Sensor>();
     // The abstract providers are registered so look-ups by name find them; scenes cannot
     // place them.
-    r.Register<Sensors::SensorDataProvider>("Sensors.SensorDataProvider");
-    r.Register<Sensors::AudioSensorDataProvider>("Sensors.AudioSensorDataProvider");
-    r.Register<Sensors::PlayerAudioSensorDataProvider>("Sensors.PlayerAudioSensorDataProvider");
-    r.Register<Sensors::VisualSensorDataProvider>("Sensors.VisualSensorDataProvider");
-    r.Register<Sensors::TouchSensorDataProvider>("Sensors.TouchSensorDataProvider");
-    r.Register<Sensors::DamageSensorDataProvider>("Sensors.DamageSensorDataProvider");
-    r.Register<Sensors::VisualSensor>("Sensors.VisualSensor");
-    r.Register<Sensors::AudioSensor>("Sensors.AudioSensor");
-    r.Register<Sensors::TouchSensor>("Sensors.TouchSensor");
-    r.Register<Sensors::DamageSensor>("Sensors.DamageSensor");
+    r.Register<Sensors::SensorDataProvider>();
+    r.Register<Sensors::AudioSensorDataProvider>();
+    r.Register<Sensors::PlayerAudioSensorDataProvider>();
+    r.Register<Sensors::VisualSensorDataProvider>();
+    r.Register<Sensors::TouchSensorDataProvider>();
+    r.Register<Sensors::DamageSensorDataProvider>();
+    r.Register<Sensors::VisualSensor>();
+    r.Register<Sensors::AudioSensor>();
+    r.Register<Sensors::TouchSensor>();
+    r.Register<Sensors::DamageSensor>();
 }
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -45,6 +50,9 @@ class Quiet : public Behaviour {
 
 struct Shared {
     static inline int counter = 0;
+    static void Describe(ClassBuilder<Shared>& c) {
+        c.sharedReset([] { counter = 0; });
+    }
 };
 }  // namespace
 
@@ -150,13 +158,62 @@ TEST(Instantiate, CopiesTheHierarchyAndRemapsLinksInsideIt) {
 }
 
 TEST(ClassState, EveryApplicationStartsFromTheInitialValues) {
-    Registry().AddStaticReset([] { Shared::counter = 0; });
+    InfoOf<Shared>();
     {
         test::TestWorld w;
         Shared::counter = 5;
     }
     test::TestWorld w2;
     EXPECT_EQ(Shared::counter, 0);
+}
+
+namespace described {
+// Declared a, b, c; each descriptor lists some of them in some order.
+struct Row {
+    int a = 0;
+    float b = 0;
+    std::string c;
+};
+struct InOrder : Row {
+    static void Describe(ClassBuilder<InOrder>& k) { k.field("a", &Row::a).field("c", &Row::c); }
+};
+struct Swapped : Row {
+    static void Describe(ClassBuilder<Swapped>& k) { k.field("b", &Row::b).field("a", &Row::a); }
+};
+struct Derived : Row {
+    int d = 0;
+    static void Describe(ClassBuilder<Derived>& k) {
+        k.field("d", &Derived::d).field("c", &Row::c);
+    }
+};
+}  // namespace described
+
+TEST(Describe, FieldsOutOfDeclarationOrderAreAnErrorNamingClassAndField) {
+    EXPECT_EQ(InfoOf<described::InOrder>().fields.size(), 2u);
+    struct Case {
+        std::function<void()> add;
+        const char* message;
+    };
+    for (const Case& k : std::vector<Case>{
+             {[] { Registry().Register<described::Swapped>(); },
+              "class described.Swapped: field 'a' is described after 'b' but declared before it"},
+             {[] { Registry().Register<described::Derived>(); },
+              "class described.Derived: field 'c' is described after 'd' but declared before it"},
+         }) {
+        try {
+            k.add();
+            ADD_FAILURE() << "registered: " << k.message;
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), k.message);
+        }
+    }
+}
+
+TEST(Describe, RegisterDerivesTheNameFromTheCppNameAndNamespace) {
+    EXPECT_EQ(Registry().Register<described::InOrder>().name, "described.InOrder");
+    EXPECT_EQ(Registry().Find("described.InOrder"), &InfoOf<described::InOrder>());
+    // The engine's, the framework's and the game's own namespaces are left out.
+    EXPECT_EQ(InfoOf<BoxCollider>().name, "BoxCollider");
 }
 
 TEST(RandomRanges, IntegersExcludeTheTopFloatsIncludeBoth) {

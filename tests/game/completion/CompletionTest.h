@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 #include "game/register.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"

@@ -32,20 +32,22 @@ LevelObjects MakeLevelObjects(LevelRun& run) {
             &run.Create("TVCub", "Untagged", true, true)};
 }
 
-// Adds the member and links what it has fields for; members that find the player and the
+// Adds the member and links the fields it describes; members that find the player and the
 // controls by tag get no links for them.
 template <class T, bool FindsByTag = false>
 void AddMember(GameObject& host, LevelRun&, const LevelObjects& o) {
     auto& m = host.AddComponent<T>();
+    const ClassInfo& info = InfoOf<T>();
+    auto described = [&](const char* field) { return info.FindField(field) != nullptr; };
     if constexpr (!FindsByTag) {
         m.Player = o.player;
-        if constexpr (requires { m.PlayerPanelroot; })
+        if (described("PlayerPanelroot"))
             m.PlayerPanelroot = o.controls;
         else
             m.Panelroot = o.controls;
     }
-    if constexpr (requires { m.SaveBatt; }) m.SaveBatt = o.saveBatt;
-    if constexpr (requires { m.TVCub; }) m.TVCub = o.tvCub;
+    if (described("SaveBatt")) m.SaveBatt = o.saveBatt;
+    if (described("TVCub")) m.TVCub = o.tvCub;
 }
 
 // Level 9's ending also needs its lights, creatures, cameras and pause control.

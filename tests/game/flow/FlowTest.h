@@ -9,7 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/flow/FadeInOut.h"
+#include "game/flow/shared/FadeInOut.h"
 #include "game/register.h"
 #include "support/TestWorld.h"
 
