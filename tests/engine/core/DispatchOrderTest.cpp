@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 
@@ -89,7 +89,10 @@ TEST(DispatchOrder, DestroyAndDisableDuringUpdate) {
          {"A.Update", "B.Update", "B.OnDisable", "B.OnDestroy"},
          {"A.Update"}},
         // Switching off takes effect at once: B hears of it and is skipped.
-        {"disable", [](Step& b) { b.SetEnabled(false); }, {"A.Update", "B.OnDisable"}, {"A.Update"}},
+        {"disable",
+         [](Step& b) { b.SetEnabled(false); },
+         {"A.Update", "B.OnDisable"},
+         {"A.Update"}},
         {"deactivate object",
          [](Step& b) { b.gameObject().SetActive(false); },
          {"A.Update", "B.OnDisable"},
