@@ -38,8 +38,6 @@ inline TestWorld CodeWorld() {
 // Helpers for the flow tests: an Application on the shipped content, taps on named objects,
 // and the times scenes were loaded at.
 
-
-
 namespace flowtest {
 
 // Registers the game's classes first, so the class-shared state is reset for the new run.
@@ -102,8 +100,6 @@ using test::kFrame;
 // Helpers for the tests of the shipped scenes: the game on the shipped content, objects by
 // name, the player moved by its character controller, taps through the main camera.
 
-
-
 namespace contenttest {
 
 // The flow tests' run on the shipped content, plus what the scene tests need.
@@ -142,8 +138,6 @@ class ContentRun : public flowtest::GameRun {
 
 // Helpers for the level-ending tests: a small content folder with an empty level and every
 // scene a level can end in, objects made in code, and what the trace says happened when.
-
-
 
 namespace completiontest {
 
@@ -214,7 +208,9 @@ class LevelRun {
         return go;
     }
     // Any object of the running scenes by name, active or not.
-    engine::GameObject& Require(const std::string& name) { return test::RequireObject(*app_, name); }
+    engine::GameObject& Require(const std::string& name) {
+        return test::RequireObject(*app_, name);
+    }
 
     // Game time the scene was last loaded at; negative when it never was.
     double LoadedAt(const std::string& name) const { return test::LoadedAt(app_->trace(), name); }
@@ -232,8 +228,6 @@ class LevelRun {
 
 // Helpers for the options tests: a world with the game's, the options' and the platform
 // effects' classes registered, radio groups of look objects, clips and taps.
-
-
 
 namespace optionstest {
 
@@ -285,7 +279,6 @@ using test::Tap;
 
 // Shared set-up of the sensor tests: the classes under their scene names, and small physics
 // worlds of boxes and spheres.
-
 
 namespace sensortest {
 

@@ -12,7 +12,6 @@
 
 // Helpers for the runner's tests: fixture content, temporary folders, in-process runs.
 
-
 namespace apptest {
 
 inline std::filesystem::path Fixture(const std::string& name) {

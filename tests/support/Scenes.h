@@ -14,7 +14,6 @@
 // Small physics worlds for the physics tests: one fixed step per frame, and a behaviour that
 // writes down the trigger and collision messages it gets.
 
-
 namespace phystest {
 
 using namespace engine;
@@ -82,7 +81,6 @@ inline GameObject& Floor(test::TestWorld& w, float halfWidth = 20) {
 }  // namespace phystest
 
 // Nav meshes built from boxes in code, for the nav tests.
-
 
 namespace navtest {
 

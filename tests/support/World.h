@@ -17,7 +17,6 @@
 
 // A small world for tests: an Application with a temporary data folder and, optionally, content.
 
-
 namespace test {
 
 // Every log line, one a line, for failure messages.
