@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "AppTestSupport.h"
 #include "app/Commands.h"
 #include "engine/prefs/PrefStore.h"
+#include "support/Runner.h"
 
 using apptest::Fixture;
 using apptest::TempDir;

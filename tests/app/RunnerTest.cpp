@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "AppTestSupport.h"
 #include "engine/prefs/PrefStore.h"
+#include "support/Runner.h"
 
 using apptest::Outcome;
 using apptest::Play;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "AppTestSupport.h"
 #include "engine/physics/CharacterController.h"
 #include "framework/player/FirstPersonController.h"
 #include "game/register.h"
-#include "support/TestWorld.h"
+#include "support/Runner.h"
+#include "support/World.h"
 
 using apptest::Outcome;
 

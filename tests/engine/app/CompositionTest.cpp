@@ -11,8 +11,7 @@
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
-#include "support/ContentFolder.h"
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

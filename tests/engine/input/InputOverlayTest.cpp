@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 
@@ -30,7 +30,8 @@ class Keys : public Behaviour {
     }
 };
 
-void Tap(test::TestWorld& w, Vec3 at) {
+// A finger down in one frame and up in the next.
+void PressAndLift(test::TestWorld& w, Vec3 at) {
     Vec3 s = Camera::main()->WorldToScreenPoint(at);
     InputEvent e{InputEvent::Kind::Touch};
     e.position = {s.x, s.y};
@@ -62,14 +63,14 @@ TEST(Taps, ReachTheNearestColliderUnderThePointerEvenWhenDisabled) {
     side.Add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     auto& st = side.Add<Tappable>();
     w.Tick();
-    Tap(w, {0, 0, 5});
-    Tap(w, {2, 1, 5});
+    PressAndLift(w, {0, 0, 5});
+    PressAndLift(w, {2, 1, 5});
     EXPECT_EQ(ft.downs, 1);
     EXPECT_EQ(bt.downs, 0);
     EXPECT_EQ(st.downs, 1);
     // A collider that is switched off is not hit: the tap falls through to what is behind.
     front.GetComponent<BoxCollider>()->SetEnabled(false);
-    Tap(w, {0, 0, 5});
+    PressAndLift(w, {0, 0, 5});
     EXPECT_EQ(bt.downs, 1);
     EXPECT_TRUE(w.trace().Has("tap", "Back"));
 }

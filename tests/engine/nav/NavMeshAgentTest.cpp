@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NavTestScene.h"
+#include "support/Scenes.h"
 
 using namespace engine;
 using navtest::Flat;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "NavTestScene.h"
-#include "support/ContentFolder.h"
+#include "support/Scenes.h"
+#include "support/World.h"
 
 using namespace engine;
 using navtest::Flat;

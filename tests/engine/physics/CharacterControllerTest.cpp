@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PhysicsTestSupport.h"
+#include "support/Scenes.h"
 
 using namespace engine;
 using phystest::Box;

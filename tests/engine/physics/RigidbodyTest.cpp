@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsTestSupport.h"
 #include "engine/scene/SceneManager.h"
-#include "support/ContentFolder.h"
+#include "support/Scenes.h"
+#include "support/World.h"
 
 using namespace engine;
 using phystest::Ball;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsTestSupport.h"
+#include "support/Scenes.h"
 
 using namespace engine;
 using phystest::Ball;

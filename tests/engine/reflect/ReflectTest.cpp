@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/RenderDevice.h"
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

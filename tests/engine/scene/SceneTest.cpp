@@ -3,8 +3,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
-#include "support/ContentFolder.h"
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

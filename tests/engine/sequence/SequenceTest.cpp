@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 using namespace engine;
 

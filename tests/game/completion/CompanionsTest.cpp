@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CompletionTest.h"
 #include "game/flow/LeWin2.h"
 #include "game/flow/LevelWinIIDoor.h"
 #include "game/flow/MonstrDead.h"
 #include "game/flow/MonstrEND.h"
+#include "support/Game.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "CompletionTest.h"
 #include "framework/damage/DamageHandler.h"
 #include "game/flow/DeadLevel.h"
 #include "game/flow/DeadLevel2Sinema.h"
 #include "game/flow/DeathScene.h"
+#include "support/Game.h"
 
 using namespace engine;
 using completiontest::kFrame;

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "CompletionTest.h"
+#include "support/Game.h"
 
 using namespace engine;
 

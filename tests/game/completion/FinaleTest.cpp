@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CompletionTest.h"
 #include "engine/scene/Assets.h"
 #include "framework/effects/VideoTapeFilter.h"
 #include "game/flow/TheEND.h"
 #include "game/flow/TheENDLL11.h"
+#include "support/Game.h"
 
 using namespace engine;
 using completiontest::kFrame;

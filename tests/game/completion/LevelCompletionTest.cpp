@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "CompletionTest.h"
 #include "game/flow/DeadLevel.h"
 #include "game/flow/LevelCompletion.h"
 #include "game/flow/LevelWin9L.h"
+#include "support/Game.h"
 
 using namespace engine;
 using completiontest::kFrame;

@@ -3,8 +3,8 @@
 // opens the next level.
 #include <gtest/gtest.h>
 
-#include "ContentRun.h"
 #include "engine/scene/Project.h"
+#include "support/Game.h"
 
 using contenttest::ContentRun;
 using namespace engine;

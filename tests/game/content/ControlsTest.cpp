@@ -2,7 +2,7 @@
 // tap at their place hits them and nothing in front of them.
 #include <gtest/gtest.h>
 
-#include "ContentRun.h"
+#include "support/Game.h"
 
 using contenttest::ContentRun;
 using namespace engine;

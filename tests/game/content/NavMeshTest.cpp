@@ -2,8 +2,8 @@
 // the player from it.
 #include <gtest/gtest.h>
 
-#include "ContentRun.h"
 #include "engine/nav/NavMesh.h"
+#include "support/Game.h"
 
 using contenttest::ContentRun;
 using namespace engine;

@@ -4,10 +4,10 @@
 // the stored values; this looks at the rest.
 #include <gtest/gtest.h>
 
-#include "ContentRun.h"
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"
 #include "framework/look/TouchLook.h"
+#include "support/Game.h"
 
 using contenttest::ContentRun;
 using namespace engine;

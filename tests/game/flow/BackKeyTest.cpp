@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FlowTest.h"
 #include "game/flow/BackKey.h"
 #include "game/flow/Ex.h"
+#include "support/Game.h"
 
 using namespace engine;
 

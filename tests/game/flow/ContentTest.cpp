@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FlowTest.h"
 #include "engine/scene/Project.h"
+#include "support/Game.h"
 
 using namespace engine;
 

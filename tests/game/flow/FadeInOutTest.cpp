@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FlowTest.h"
 #include "game/flow/shared/FadeInOut.h"
+#include "support/Game.h"
 
 using namespace engine;
 using flowtest::kFrame;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "FlowTest.h"
 #include "game/flow/ContinueLoad.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/TimedLoader.h"
+#include "support/Game.h"
 
 using namespace engine;
 using flowtest::kFrame;

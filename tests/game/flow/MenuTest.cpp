@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FlowTest.h"
 #include "game/flow/Continue.h"
+#include "support/Game.h"
 
 using namespace engine;
 using game::FadeInOut;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FlowTest.h"
+#include "support/Game.h"
 
 using namespace engine;
 using game::FadeInOut;

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "OptionsTest.h"
 #include "game/flow/options/LanguageOption.h"
 #include "game/flow/shared/FadeInOut.h"
+#include "support/Game.h"
 
 using namespace engine;
 using game::FadeInOut;

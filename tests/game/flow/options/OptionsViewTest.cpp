@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "OptionsTest.h"
 #include "game/flow/options/Options.h"
 #include "game/flow/options/OptionsPanelrootC.h"
 #include "game/flow/shared/FadeInOut.h"
+#include "support/Game.h"
 
 using namespace engine;
 using game::FadeInOut;

@@ -3,11 +3,11 @@
 #include <optional>
 #include <tuple>
 
-#include "OptionsTest.h"
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"
 #include "game/flow/options/GlobalSettings.h"
-#include "support/ContentFolder.h"
+#include "support/Game.h"
+#include "support/World.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 
 #include <tuple>
 
-#include "OptionsTest.h"
 #include "framework/effects/BloomOptimized.h"
 #include "game/flow/options/GlobalSettings.h"
 #include "game/flow/options/QualityButton.h"
 #include "game/flow/options/QualityLooks.h"
+#include "support/Game.h"
 
 using namespace engine;
 

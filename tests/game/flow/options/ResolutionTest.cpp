@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "OptionsTest.h"
 #include "game/flow/options/GraphicsInitializator.h"
 #include "game/flow/options/ResolAND.h"
 #include "game/flow/options/ResolAND1.h"
+#include "support/Game.h"
 
 using namespace engine;
 

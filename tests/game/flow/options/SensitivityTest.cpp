@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "OptionsTest.h"
 #include "framework/look/TouchLook.h"
 #include "game/flow/options/MouseLookPref.h"
 #include "game/flow/options/SensivitiVibor.h"
+#include "support/Game.h"
 
 using namespace engine;
 

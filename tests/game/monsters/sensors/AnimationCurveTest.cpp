@@ -1,13 +1,13 @@
 // The float curves the player's noise is shaped with, evaluated and read from scenes.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/monsters/sensors/PlayerAudioSensorDataProvider.h"
-#include "support/TestWorld.h"
+#include "support/Game.h"
+#include "support/World.h"
 
 using engine::AnimationCurve;
 using engine::CurveInterpolation;

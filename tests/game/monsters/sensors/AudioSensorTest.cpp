@@ -1,8 +1,8 @@
 // A monster's hearing: one provider judged per frame, a 0.3-second pause between cycles.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "game/monsters/sensors/AudioSensor.h"
+#include "support/Game.h"
 
 using namespace engine;
 using Sensors::AudioSensor;

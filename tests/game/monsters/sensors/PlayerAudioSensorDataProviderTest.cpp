@@ -1,9 +1,9 @@
 // The player's noise: loudness from distance and speed, through the framework's controller.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "game/monsters/sensors/AudioSensor.h"
 #include "game/monsters/sensors/PlayerAudioSensorDataProvider.h"
+#include "support/Game.h"
 
 using namespace engine;
 using Sensors::PlayerAudioSensorDataProvider;

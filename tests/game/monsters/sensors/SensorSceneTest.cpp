@@ -2,13 +2,13 @@
 // damage wired to HandleDamage.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "game/monsters/sensors/AudioSensor.h"
 #include "game/monsters/sensors/DamageSensor.h"
 #include "game/monsters/sensors/PlayerAudioSensorDataProvider.h"
 #include "game/monsters/sensors/TouchSensor.h"
 #include "game/monsters/sensors/VisualSensor.h"
-#include "support/ContentFolder.h"
+#include "support/Game.h"
+#include "support/World.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 // Touch and damage: providers entering and leaving a touch zone, damage relayed to listeners.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "game/monsters/sensors/DamageSensor.h"
 #include "game/monsters/sensors/TouchSensor.h"
+#include "support/Game.h"
 
 using namespace engine;
 using Sensors::TouchSensor;

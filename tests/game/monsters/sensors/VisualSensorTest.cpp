@@ -2,8 +2,8 @@
 // blocker layer, sphere sweeps to the provider's visibility points.
 #include <gtest/gtest.h>
 
-#include "SensorTestSupport.h"
 #include "game/monsters/sensors/VisualSensor.h"
+#include "support/Game.h"
 
 using namespace engine;
 using Sensors::VisualSensor;

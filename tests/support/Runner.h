@@ -1,5 +1,6 @@
 #pragma once
-// Helpers for the runner's tests: fixture content, temporary folders, in-process runs.
+// The test support layer, runner part: fixture content, temporary folders, probe components and
+// in-process runs of play scripts.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,12 +8,14 @@
 #include <string>
 
 #include "app/Runner.h"
-#include "engine/Engine.h"
+#include "support/World.h"
+
+// Helpers for the runner's tests: fixture content, temporary folders, in-process runs.
 
 namespace apptest {
 
 inline std::filesystem::path Fixture(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "app" / "fixtures" / name;
 }
 
 // A folder removed with the object.

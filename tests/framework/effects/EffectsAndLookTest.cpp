@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "OptionsTest.h"
 #include "framework/effects/CameraEffect.h"
 #include "framework/look/TouchLook.h"
-#include "support/ContentFolder.h"
+#include "support/Framework.h"
+#include "support/World.h"
 
 using namespace engine;
 
@@ -18,11 +18,11 @@ std::vector<std::string> FilterSwitches(const TraceSink& t) {
 }  // namespace
 
 TEST_P(CameraEffects, ShowTheirSwitchesInTheTrace) {
-    test::TestWorld w = optionstest::World();
+    test::TestWorld w = test::FrameworkWorld();
     auto& rig = w.Create("Player");
     auto& cam = w.Create("PlayerCamera");
     cam.transform().SetParent(&rig.transform());
-    auto& effect = optionstest::AddByName<framework::CameraEffect>(cam, GetParam());
+    auto& effect = test::AddByName<framework::CameraEffect>(cam, GetParam());
     effect.SetEnabled(false);
     effect.SetEnabled(false);  // no change, nothing to report
     effect.SetEnabled(true);
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Registered, CameraEffects,
                          ::testing::Values("BloomOptimized", "ColorGlowFilter", "VideoTapeFilter"));
 
 TEST(CameraEffects, OneSwitchedOffInTheSceneReportsNothingUntilSwitchedOn) {
-    optionstest::RegisterClasses();
+    test::RegisterFrameworkClasses();
     test::ContentFolder content(test::Scenes{{"Level", R"({ "objects": [
         { "id": "cam", "name": "PlayerCamera", "components": [
             { "type": "Camera" },
@@ -77,7 +77,7 @@ void Lift(test::TestWorld& w, int id, Vec2 at) {
 }  // namespace
 
 TEST(TouchLook, AFingerInTheLookAreaTurnsByItsMovementTimesTheSensitivities) {
-    test::TestWorld w = optionstest::World();
+    test::TestWorld w = test::FrameworkWorld();
     Screen::SetSize(1280, 720);
     auto& look = w.Create("Player").Add<framework::TouchLook>();
     look.horizontalSensitivity = 0.5f;
@@ -94,7 +94,7 @@ TEST(TouchLook, AFingerInTheLookAreaTurnsByItsMovementTimesTheSensitivities) {
 }
 
 TEST(TouchLook, AFingerOnTheMovePadDoesNotLookEvenWhenItSlidesIntoTheArea) {
-    test::TestWorld w = optionstest::World();
+    test::TestWorld w = test::FrameworkWorld();
     Screen::SetSize(1280, 720);
     auto& look = w.Create("Player").Add<framework::TouchLook>();
     Swipe(w, 2, {200, 300}, {900, 300});

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CompletionTest.h"
 #include "framework/damage/DamageHandler.h"
 #include "framework/damage/ObjectSwitch.h"
+#include "support/Framework.h"
 
 using namespace engine;
 using framework::DamageData;
@@ -12,7 +12,7 @@ using framework::DamageKind;
 namespace {
 
 struct Victim {
-    test::TestWorld w = completiontest::CodeWorld();
+    test::TestWorld w = test::FrameworkWorld();
     GameObject& player = w.Create("Player");
     DamageHandler& handler = player.AddComponent<DamageHandler>();
     int deaths = 0;
