@@ -260,7 +260,7 @@ void Animator::Advance(float dt) {
         if (ls.next >= 0) {
             ls.nextTime += dt * speed * layer.states[size_t(ls.next)].speed;
             ls.transitionLeft -= dt;
-            if (ls.transitionLeft <= 0) Finish(l);
+            if (ls.transitionLeft <= 1e-5f) Finish(l);  // float steps of a frame
         } else {
             const AnimatorTransition* fire = nullptr;
             for (const AnimatorTransition& t : layer.anyState)

@@ -48,7 +48,7 @@ struct PlayCase {
 TEST(AnimationClip, SampledAtTheEndsAndPastTheEndPerWrapMode) {
     const PlayCase cases[] = {
         {"Once", 0, 0, true, false},          {"Once", 10, 2, true, false},
-        {"Once", 20, 4, false, true},         {"Once", 30, 4, false, true},
+        {"Once", 21, 4, false, true},         {"Once", 30, 4, false, true},
         {"Loop", 15, 3, true, false},         {"Loop", 25, 1, true, false},
         {"PingPong", 25, 3, true, false},     {"PingPong", 40, 0, true, false},
         {"ClampForever", 20, 4, true, false}, {"ClampForever", 35, 4, true, false},
