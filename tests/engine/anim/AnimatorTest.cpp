@@ -66,7 +66,9 @@ struct Step {
 
 TEST(Animator, TransitionsFollowTheConditionsInOrder) {
     const std::vector<std::vector<Step>> scripts = {
-        {{"float Speed 0.4", 2, "Idle"}, {"float Speed 0.6", 1, "Walk"}, {"float Speed 0.05", 1, "Idle"}},
+        {{"float Speed 0.4", 2, "Idle"},
+         {"float Speed 0.6", 1, "Walk"},
+         {"float Speed 0.05", 1, "Idle"}},
         {{"float Speed 1", 1, "Walk"}, {"bool Running 1", 1, "Run"}, {"bool Running 0", 1, "Walk"}},
         // Running and slow at once: Walk's own list puts Run before Idle.
         {{"float Speed 1", 1, "Walk"}, {"float Speed 0", 0, "Walk"}, {"bool Running 1", 1, "Run"}},
@@ -133,7 +135,7 @@ TEST(Animator, StateInfoHashesTagsAndTime) {
     t.an.speed = 0.5f;
     t.w.Tick();  // 0.1 s x 0.5 x state speed 2 = 0.1 s of a 0.5 s state
     EXPECT_NEAR(t.an.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.7f, 1e-4);
-    EXPECT_EQ(t.an.classInfo()->Read(&t.an, "currentState")->ToString(), "Run");
+    EXPECT_EQ(ValueAs<std::string>(*t.an.classInfo()->Read(&t.an, "currentState")), "Run");
 }
 
 TEST(Animator, ParametersKeepTheirTypesAndDefaults) {
@@ -201,9 +203,11 @@ struct BadController {
 TEST(AnimatorAssets, BadEntriesNameTheEntry) {
     const std::string states = R"("states":[{"name":"A"},{"name":"B"}])";
     const BadController cases[] = {
-        {R"("layers":[{)" + states + R"(,"transitions":[{"from":"A","to":"Nope","hasExitTime":true}]}])",
+        {R"("layers":[{)" + states +
+             R"(,"transitions":[{"from":"A","to":"Nope","hasExitTime":true}]}])",
          "unknown state \"Nope\""},
-        {R"("layers":[{)" + states + R"(,"transitions":[{"from":"Gone","to":"B","hasExitTime":true}]}])",
+        {R"("layers":[{)" + states +
+             R"(,"transitions":[{"from":"Gone","to":"B","hasExitTime":true}]}])",
          "unknown state \"Gone\""},
         {R"("layers":[{)" + states + R"(,"default":"C"}])", "unknown default state \"C\""},
         {R"("layers":[{)" + states + R"(,"transitions":[{"from":"A","to":"B"}]}])",
@@ -216,7 +220,8 @@ TEST(AnimatorAssets, BadEntriesNameTheEntry) {
          "unknown parameter \"Y\""},
         {R"("parameters":[{"name":"X","type":"double"}],"layers":[{)" + states + "}]",
          "unknown parameter type \"double\""},
-        {R"("layers":[{"states":[{"name":"A","clip":"none"}]}])", "no animation clip named \"none\""},
+        {R"("layers":[{"states":[{"name":"A","clip":"none"}]}])",
+         "no animation clip named \"none\""},
     };
     for (const BadController& c : cases) {
         AnimWorld w;
@@ -238,14 +243,15 @@ TEST(AnimatorAssets, BadEntriesNameTheEntry) {
 // A controller state with a clip poses the object like the clip does.
 TEST(Animator, StateClipsPoseTheObject) {
     AnimWorld w;
-    w.Clip(R"({"name":"nod","length":1,"wrapMode":"Loop","curves":[{"property":"localRotation.x","keys":[[0,0],[1,40]]}]})");
+    w.Clip(
+        R"({"name":"nod","length":1,"wrapMode":"Loop","curves":[{"property":"localRotation.x","keys":[[0,0],[1,40]]}]})");
     GameObject& g = w.Create("Doll");
     auto& an = g.Add<Animator>();
-    an.controller = &w.Controller(
-        R"({"name":"doll","layers":[{"states":[{"name":"Nod","clip":"nod"}]}]})");
+    an.controller =
+        &w.Controller(R"({"name":"doll","layers":[{"states":[{"name":"Nod","clip":"nod"}]}]})");
     w.Tick(6);
     EXPECT_TRUE(an.GetCurrentAnimatorStateInfo(0).loop) << "a looping clip makes a looping state";
-    EXPECT_NEAR(g.transform().localEulerAngles().x, 20, 1e-2);
+    EXPECT_NEAR(g.transform().localEulerAngles().x, 24, 1e-2) << "0.6 s of 40 degrees a second";
 }
 
 }  // namespace
