@@ -40,6 +40,10 @@ constexpr Goal kGoals[] = {
     {"100 agents, 60 frames vs dtCrowd::update", "BM_Nav_Agents", "BM_Nav_AgentsDtCrowd", 0},
     {"sight pass, 100 sensors x 3 points among 2000 boxes vs Bullet sweeps", "BM_Sight_Pass",
      "BM_Sight_BulletSweeps", 1.3},
+    {"1000 objects playing clips of 3 curves vs evaluating the curves directly", "BM_Anim_Clips",
+     "BM_Anim_CurvesDirect", 1.2},
+    {"1000 animators, 4 states, 3 parameters vs a plain transition loop", "BM_Anim_Animators",
+     "BM_Anim_TransitionLoop", 1.5},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

@@ -1,5 +1,7 @@
 #pragma once
 // Everything game code needs from the engine.
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
 #include "engine/register.h"
 
+#include "engine/anim/register.h"
 #include "engine/audio/register.h"
 #include "engine/core/register.h"
 #include "engine/gui/register.h"
@@ -21,6 +22,7 @@ void RegisterEngine(Setup& s) {
     RegisterPhysics(s);
     RegisterNav(s);
     RegisterAudio(s);
+    RegisterAnim(s);
     RegisterGui(s);
 }
 

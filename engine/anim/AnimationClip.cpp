@@ -1,0 +1,194 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/FieldIO.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+const char* WrapModeName(WrapMode m) {
+    for (auto& [n, e] : EnumNames(WrapMode{}))
+        if (e == m) return n;
+    return "?";
+}
+
+namespace {
+
+WrapMode ReadWrapMode(const json& j) {
+    std::string v = j.get<std::string>();
+    for (auto& [n, e] : EnumNames(WrapMode{}))
+        if (v == n) return e;
+    throw SceneError("unknown wrap mode \"" + v +
+                     "\" (expected Default, Once, Loop, PingPong or ClampForever)");
+}
+
+TransformChannel ReadChannel(const std::string& p) {
+    static const std::pair<const char*, TransformChannel> names[] = {
+        {"localPosition.x", TransformChannel::PositionX},
+        {"localPosition.y", TransformChannel::PositionY},
+        {"localPosition.z", TransformChannel::PositionZ},
+        {"localRotation.x", TransformChannel::RotationX},
+        {"localRotation.y", TransformChannel::RotationY},
+        {"localRotation.z", TransformChannel::RotationZ},
+        {"localScale.x", TransformChannel::ScaleX},
+        {"localScale.y", TransformChannel::ScaleY},
+        {"localScale.z", TransformChannel::ScaleZ},
+    };
+    for (auto& [n, c] : names)
+        if (p == n) return c;
+    throw SceneError("unknown property \"" + p +
+                     "\" (a pose curve keys localPosition, localRotation or localScale .x/.y/.z;"
+                     " give \"component\" for a component's float field)");
+}
+
+AnimationCurve ReadCurve(const json& c) {
+    std::vector<Keyframe> keys;
+    for (const json& k : c.at("keys")) {
+        if (k.is_array()) {
+            if (k.size() != 2) throw SceneError("a key is [time, value]");
+            keys.push_back({k[0].get<float>(), k[1].get<float>()});
+        } else {
+            keys.push_back({k.at("time").get<float>(), k.at("value").get<float>()});
+        }
+    }
+    if (keys.empty()) throw SceneError("a curve needs at least one key");
+    AnimationCurve curve;
+    curve.SetKeys(std::move(keys));
+    if (c.contains("interpolation")) {
+        std::string i = c["interpolation"].get<std::string>();
+        if (i == "linear")
+            curve.interpolation = CurveInterpolation::Linear;
+        else if (i == "smooth")
+            curve.interpolation = CurveInterpolation::Smooth;
+        else
+            throw SceneError("unknown interpolation \"" + i + "\" (expected linear or smooth)");
+    }
+    return curve;
+}
+
+}  // namespace
+
+std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j) {
+    auto clip = std::make_unique<AnimationClip>();
+    if (j.contains("wrapMode")) clip->wrapMode = ReadWrapMode(j["wrapMode"]);
+    float lastKey = 0;
+    if (j.contains("curves")) {
+        for (const json& c : j["curves"]) {
+            CurveBinding b;
+            b.path = c.value("path", "");
+            b.component = c.value("component", "");
+            std::string property = c.at("property").get<std::string>();
+            if (b.component.empty())
+                b.channel = ReadChannel(property);
+            else
+                b.field = property;
+            try {
+                b.curve = ReadCurve(c);
+            } catch (const SceneError& e) {
+                throw SceneError("curve \"" + property + "\": " + e.what());
+            }
+            lastKey = std::max(lastKey, b.curve.keys().back().time);
+            clip->curves.push_back(std::move(b));
+        }
+    }
+    clip->length = j.contains("length") ? j["length"].get<float>() : lastKey;
+    if (!(clip->length >= 0)) throw SceneError("length must not be negative");
+    return clip;
+}
+
+float WrapTime(float time, float length, WrapMode mode) {
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop: {
+            float t = std::fmod(time, length);
+            return t < 0 ? t + length : t;
+        }
+        case WrapMode::PingPong: {
+            float t = std::fmod(time, 2 * length);
+            if (t < 0) t += 2 * length;
+            return t <= length ? t : 2 * length - t;
+        }
+        default:
+            return std::clamp(time, 0.0f, length);
+    }
+}
+
+BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
+                     std::vector<std::string>* missing) {
+    clip_ = &clip;
+    for (const CurveBinding& b : clip.curves) {
+        Transform* t = b.path.empty() ? &root.transform() : root.transform().Find(b.path);
+        if (!t) {
+            if (missing) missing->push_back("no child \"" + b.path + "\"");
+            continue;
+        }
+        if (b.isPose()) {
+            auto it = std::find_if(poses_.begin(), poses_.end(),
+                                   [&](const PoseTarget& p) { return p.transform.get() == t; });
+            if (it == poses_.end()) {
+                poses_.push_back({t, {}});
+                it = poses_.end() - 1;
+            }
+            auto ch = static_cast<uint8_t>(b.channel);
+            it->channels.emplace_back(ch, &b.curve);
+            it->position |= ch < 3;
+            it->rotation |= ch >= 3 && ch < 6;
+            it->scale |= ch >= 6;
+            continue;
+        }
+        Component* c = t->gameObject().GetComponentByName(b.component);
+        const FieldInfo* f = c && c->classInfo() ? c->classInfo()->FindField(b.field) : nullptr;
+        if (!c) {
+            if (missing)
+                missing->push_back("no " + b.component + " on \"" + t->gameObject().Path() + "\"");
+        } else if (!f || f->typeName != std::string("float")) {
+            if (missing)
+                missing->push_back(b.component + " has no float field \"" + b.field + "\"");
+        } else {
+            auto* v = static_cast<float*>(const_cast<void*>(f->address(c)));
+            fields_.push_back({c, v, &b.curve});
+        }
+    }
+}
+
+void BoundClip::Sample(float t, float blend) const {
+    for (const PoseTarget& p : poses_) {
+        Transform* tr = p.transform.get();
+        if (!tr) continue;
+        Vec3 pos, euler, scale;
+        if (p.position) pos = tr->localPosition();
+        if (p.rotation) euler = tr->localEulerAngles();
+        if (p.scale) scale = tr->localScale();
+        Vec3 before[3] = {pos, euler, scale};
+        for (auto [ch, curve] : p.channels) {
+            float v = curve->Evaluate(t);
+            Vec3& dst = ch < 3 ? pos : ch < 6 ? euler : scale;
+            int axis = ch % 3;
+            (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
+        }
+        if (blend >= 1) {
+            if (p.position) tr->SetLocalPosition(pos);
+            if (p.rotation) tr->SetLocalRotation(Quat::Euler(euler));
+            if (p.scale) tr->SetLocalScale(scale);
+        } else {
+            if (p.position) tr->SetLocalPosition(Vec3::Lerp(before[0], pos, blend));
+            if (p.rotation)
+                tr->SetLocalRotation(Quat::Slerp(tr->localRotation(), Quat::Euler(euler), blend));
+            if (p.scale) tr->SetLocalScale(Vec3::Lerp(before[2], scale, blend));
+        }
+    }
+    for (const FieldTarget& f : fields_) {
+        if (!f.component.alive()) continue;
+        float v = f.curve->Evaluate(t);
+        *f.value = blend >= 1 ? v : *f.value + (v - *f.value) * blend;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+#include <array>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Asset.h"
+
+namespace engine {
+
+class AssetDatabase;
+class GameObject;
+class Transform;
+class Component;
+
+// What a clip does when its time runs past its length. Default takes the animation's own mode
+// (and Once when that is Default too).
+enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
+constexpr auto EnumNames(WrapMode) {
+    return std::array{std::pair{"Default", WrapMode::Default}, std::pair{"Once", WrapMode::Once},
+                      std::pair{"Loop", WrapMode::Loop}, std::pair{"PingPong", WrapMode::PingPong},
+                      std::pair{"ClampForever", WrapMode::ClampForever}};
+}
+const char* WrapModeName(WrapMode m);
+
+// The pose channels a clip can key on a transform, in the order of the Vec3 components.
+enum class TransformChannel : uint8_t {
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,  // local Euler angles in degrees
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Count
+};
+
+// One keyed value: a pose channel of the object at `path` (empty: the animated object itself,
+// "Leaf/Handle": a child by relative path), or a float field of one of its components.
+struct CurveBinding {
+    std::string path;
+    std::string component;  // empty for a pose channel
+    std::string field;      // the float field of `component`
+    TransformChannel channel = TransformChannel::Count;
+    AnimationCurve curve;
+    bool isPose() const { return component.empty(); }
+};
+
+// A legacy animation clip (assets.json section "animations").
+class AnimationClip : public Asset {
+  public:
+    float length = 0;  // seconds
+    WrapMode wrapMode = WrapMode::Default;
+    std::vector<CurveBinding> curves;
+
+    // Reads one entry; throws SceneError naming what is wrong.
+    static std::unique_ptr<AnimationClip> FromJson(const nlohmann::json& j);
+};
+
+// Clip time for a playing time, by wrap mode (Default counts as Once).
+float WrapTime(float time, float length, WrapMode mode);
+
+// A clip tied to the objects of one animated hierarchy: the curves grouped by the transform
+// they move, so a frame writes each transform once. Targets that are missing (a child path
+// that does not exist, a component the object lacks) are skipped and reported once by Bind.
+class BoundClip {
+  public:
+    BoundClip() = default;
+    // Resolves the clip's targets under `root`; `missing` gets a line per target not found.
+    BoundClip(const AnimationClip& clip, GameObject& root, std::vector<std::string>* missing);
+
+    // Evaluates every curve at clip time `t` and writes it; with `blend` below 1 the targets
+    // move only that fraction of the way from their present values (cross-fades).
+    void Sample(float t, float blend = 1) const;
+    const AnimationClip* clip() const { return clip_; }
+
+  private:
+    struct PoseTarget {
+        Ref<Transform> transform;
+        std::vector<std::pair<uint8_t, const AnimationCurve*>> channels;
+        bool position = false, rotation = false, scale = false;
+    };
+    struct FieldTarget {
+        Ref<Component> component;
+        float* value;
+        const AnimationCurve* curve;
+    };
+    const AnimationClip* clip_ = nullptr;
+    std::vector<PoseTarget> poses_;
+    std::vector<FieldTarget> fields_;
+};
+
+}  // namespace engine
