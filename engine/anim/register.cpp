@@ -18,8 +18,8 @@ void AnimationSystem::Advance(float dt) {
 }
 
 void RegisterAnim(Setup& s) {
-    s.classes.Register<Animation>("Animation");
-    s.classes.Register<Animator>("Animator");
+    s.classes.Register<Animation>();
+    s.classes.Register<Animator>();
     if (!s.running()) return;
     Runtime& run = s.runtime();
     s.services().Emplace<AnimationSystem>();

@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Assets.h"
-#include "support/TestWorld.h"
+#include "support/World.h"
 
 namespace animtest {
 
