@@ -9,6 +9,7 @@
 #include "engine/prefs/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterEngine(Setup& s) {
     RegisterNav(s);
     RegisterAudio(s);
     RegisterGui(s);
+    RegisterUi(s);
 }
 
 }  // namespace engine

@@ -17,7 +17,6 @@
 #include "game/flow/StartButton.h"
 #include "game/flow/StartLoad.h"
 #include "game/flow/TimedLoader.h"
-#include "game/flow/UiBar.h"
 
 namespace game {
 
@@ -55,7 +54,6 @@ void RegisterFlow(engine::Setup& s) {
     r.Register<LoadDeltaTime>("LoadDeltaTime");
     r.Register<LLLLI>("LLLLI");
     r.Register<LoadMainMenuG>("LoadMainMenuG");
-    r.Register<UiBar>("UiBar");
     r.Register<LoadScene>("LoadScene");
 
     r.Register<StartLoad>("StartLoad");
