@@ -48,7 +48,7 @@ Rect Image::FilledRect(const Rect& r) const {
 void Image::Describe(ClassBuilder<Image>& c) {
     DescribeGraphic(c);
     c.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component in scenes
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)

@@ -74,8 +74,9 @@ class Text : public Graphic {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 constexpr auto EnumNames(ImageType) {
-    return std::array{std::pair{"Simple", ImageType::Simple}, std::pair{"Sliced", ImageType::Sliced},
-                      std::pair{"Tiled", ImageType::Tiled}, std::pair{"Filled", ImageType::Filled}};
+    return std::array{std::pair{"Simple", ImageType::Simple},
+                      std::pair{"Sliced", ImageType::Sliced}, std::pair{"Tiled", ImageType::Tiled},
+                      std::pair{"Filled", ImageType::Filled}};
 }
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 constexpr auto EnumNames(FillMethod) {

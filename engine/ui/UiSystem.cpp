@@ -37,8 +37,9 @@ void UiSystem::Layout(const World& world, float w, float h) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     Rect screen{0, 0, w, h};
     for (Canvas* c : canvases) Visit(c->gameObject(), screen, c->ScaleFor(w, h), true);
 }

@@ -26,8 +26,7 @@ void RegisterUi(Setup& s) {
     UiSystem& ui = s.services().Emplace<UiSystem>();
     auto layout = [&run, &ui] {
         const ScreenState& screen = run.Get<ScreenState>();
-        ui.Layout(run.world(), static_cast<float>(screen.width),
-                  static_cast<float>(screen.height));
+        ui.Layout(run.world(), static_cast<float>(screen.width), static_cast<float>(screen.height));
     };
     // Before the taps reach the 3D world ("physics.taps", order 10).
     s.frame().Add(FramePhase::Input, 5, "ui.pointer", [&run, &ui, layout] {
