@@ -40,6 +40,8 @@ constexpr Goal kGoals[] = {
     {"100 agents, 60 frames vs dtCrowd::update", "BM_Nav_Agents", "BM_Nav_AgentsDtCrowd", 0},
     {"sight pass, 100 sensors x 3 points among 2000 boxes vs Bullet sweeps", "BM_Sight_Pass",
      "BM_Sight_BulletSweeps", 1.3},
+    {"UI frame, 500 elements laid out and hit-tested vs the same rect math in a flat loop",
+     "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

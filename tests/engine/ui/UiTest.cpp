@@ -83,27 +83,61 @@ TEST_P(RectLayout, PlacesTheElementFromAnchorsPivotAndTheCanvasScale) {
     EXPECT_NEAR(rt.size().x, c.at800x600.width, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ui, RectLayout,
-    ::testing::Values(
-        RectCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50},
-                 {350, 275, 100, 50}, {700, 550, 200, 100}},
-        RectCase{"bottom left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50},
-                 {20, 40, 200, 100}},
-        RectCase{"top right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {690, 540, 100, 50},
-                 {1380, 1080, 200, 100}},
-        RectCase{"stretched with a margin", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20},
-                 {10, 10, 780, 580}, {20, 20, 1560, 1160}},
-        RectCase{"stretched across the bottom", {0, 0}, {1, 0}, {.5f, 0}, {0, 5}, {0, 40},
-                 {0, 5, 800, 40}, {0, 10, 1600, 80}},
-        RectCase{"pivot off centre", {.5f, .5f}, {.5f, .5f}, {0, 1}, {0, 0}, {100, 50},
-                 {400, 250, 100, 50}, {800, 500, 200, 100}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Ui, RectLayout,
+                         ::testing::Values(RectCase{"centred",
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {100, 50},
+                                                    {350, 275, 100, 50},
+                                                    {700, 550, 200, 100}},
+                                           RectCase{"bottom left",
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {10, 20},
+                                                    {100, 50},
+                                                    {10, 20, 100, 50},
+                                                    {20, 40, 200, 100}},
+                                           RectCase{"top right",
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {-10, -10},
+                                                    {100, 50},
+                                                    {690, 540, 100, 50},
+                                                    {1380, 1080, 200, 100}},
+                                           RectCase{"stretched with a margin",
+                                                    {0, 0},
+                                                    {1, 1},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {-20, -20},
+                                                    {10, 10, 780, 580},
+                                                    {20, 20, 1560, 1160}},
+                                           RectCase{"stretched across the bottom",
+                                                    {0, 0},
+                                                    {1, 0},
+                                                    {.5f, 0},
+                                                    {0, 5},
+                                                    {0, 40},
+                                                    {0, 5, 800, 40},
+                                                    {0, 10, 1600, 80}},
+                                           RectCase{"pivot off centre",
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 1},
+                                                    {0, 0},
+                                                    {100, 50},
+                                                    {400, 250, 100, 50},
+                                                    {800, 500, 200, 100}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST(Ui, ChildrenArePlacedInTheirParentsRectangle) {
     UiFixture f;
@@ -236,21 +270,20 @@ INSTANTIATE_TEST_SUITE_P(
     Ui, UiTapShadow,
     ::testing::Values(
         ShadowCase{"panel", [](ShadowFixture&) {}, 0},
-        ShadowCase{"a button that is not interactable still covers",
-                   [](ShadowFixture& f) {
-                       f.panel->gameObject().Add<Button>().interactable = false;
-                   },
-                   0},
+        ShadowCase{
+            "a button that is not interactable still covers",
+            [](ShadowFixture& f) { f.panel->gameObject().Add<Button>().interactable = false; }, 0},
         ShadowCase{"panel disabled", [](ShadowFixture& f) { f.panel->SetEnabled(false); }, 1},
-        ShadowCase{"not a raycast target",
-                   [](ShadowFixture& f) { f.panel->raycastTarget = false; }, 1},
+        ShadowCase{"not a raycast target", [](ShadowFixture& f) { f.panel->raycastTarget = false; },
+                   1},
         ShadowCase{"panel inactive",
                    [](ShadowFixture& f) { f.panel->gameObject().SetActive(false); }, 1},
         ShadowCase{"canvas disabled",
-                   [](ShadowFixture& f) { f.canvas.GetComponent<Canvas>()->SetEnabled(false); },
-                   1},
+                   [](ShadowFixture& f) { f.canvas.GetComponent<Canvas>()->SetEnabled(false); }, 1},
         ShadowCase{"tap beside the panel",
-                   [](ShadowFixture& f) { f.panel->rectTransform().anchoredPosition = {300, 0}; },
+                   [](ShadowFixture& f) {
+                       f.panel->rectTransform().anchoredPosition = {300, 0};
+                   },
                    1}),
     [](const auto& info) {
         std::string n = info.param.name;
