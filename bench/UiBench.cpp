@@ -68,7 +68,8 @@ static void BM_Ui_FlatRects(benchmark::State& state) {
         const float scale = 1.6f;  // 1280 wide over an 800 reference
         const engine::Rect screen{0, 0, kW, kH};
         for (size_t i = 0; i < specs.size(); ++i)
-            rects[i] = Place(specs[i], specs[i].parent < 0 ? screen : rects[specs[i].parent], scale);
+            rects[i] =
+                Place(specs[i], specs[i].parent < 0 ? screen : rects[specs[i].parent], scale);
         for (engine::Vec2 p : probes)
             for (size_t i = rects.size(); i-- > 0;)
                 if (rects[i].Contains(p)) {
