@@ -17,6 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Project.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/player/FirstPersonController.h"
 #include "game/register.h"
 
@@ -331,13 +332,48 @@ class Player {
         releases_.push_back(TouchEvent(kTapFinger, engine::TouchPhase::Ended, at));
     }
 
-    // The UI toolkit's buttons answer "Click" with their click list.
+    // A UI element is clicked the way a finger would: a tap at the centre of its rectangle,
+    // which has to reach it. Other objects are sent "Click".
     void Click(const PlayLine& l) {
         engine::GameObject* obj = RequireActive(l);
         if (!obj) return;
+        if (engine::RootCanvasOf(*obj)) {
+            ClickUi(l, *obj);
+            return;
+        }
         if (!obj->SendMessage("Click", {}, engine::SendMessageOptions::DontRequireReceiver))
             Fail(l, "expected a component of " + Quoted(obj->Path()) +
                         " to answer Click (a UI button), got none");
+    }
+
+    void ClickUi(const PlayLine& l, engine::GameObject& obj) {
+        std::optional<engine::Rect> r = engine::ScreenRectOf(obj);
+        if (!r) return;
+        engine::Vec2 at{r->x + r->width / 2, r->y + r->height / 2};
+        int w = app_.Get<engine::ScreenState>().width, h = app_.Get<engine::ScreenState>().height;
+        if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(w) ||
+            at.y >= static_cast<float>(h)) {
+            Fail(l,
+                 fmt::format("expected {} on the {}x{} screen, got its centre at ({:.1f}, {:.1f})",
+                             Quoted(obj.Path()), w, h, at.x, at.y));
+            return;
+        }
+        auto& ui = app_.Get<engine::UiSystem>();
+        ui.Layout(app_.world(), static_cast<float>(w), static_cast<float>(h));
+        const engine::UiElement* hit = ui.HitTest(at);
+        engine::GameObject* top = hit ? &hit->graphic->gameObject() : nullptr;
+        engine::Selectable* control = top ? engine::UiSystem::ControlOf(*top) : nullptr;
+        bool reaches = top && (top->transform().IsChildOf(obj.transform()) ||
+                               (control && &control->gameObject() == &obj));
+        if (!reaches) {
+            Fail(l, fmt::format("expected the tap at ({:.1f}, {:.1f}) to reach {}, got {}", at.x,
+                                at.y, Quoted(obj.Path()),
+                                top ? Quoted(top->Path()) + " over it"
+                                    : std::string("nothing (no raycast target there)")));
+            return;
+        }
+        app_.Get<engine::InputState>().Queue(TouchEvent(kTapFinger, engine::TouchPhase::Began, at));
+        releases_.push_back(TouchEvent(kTapFinger, engine::TouchPhase::Ended, at));
     }
 
     void Call(const PlayLine& l) {

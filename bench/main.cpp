@@ -44,6 +44,8 @@ constexpr Goal kGoals[] = {
      "BM_Anim_CurvesDirect", 1.2},
     {"1000 animators, 4 states, 3 parameters vs a plain transition loop", "BM_Anim_Animators",
      "BM_Anim_TransitionLoop", 1.5},
+    {"UI frame, 500 elements laid out and hit-tested vs the same rect math in a flat loop",
+     "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

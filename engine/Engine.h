@@ -30,6 +30,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

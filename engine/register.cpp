@@ -10,6 +10,7 @@
 #include "engine/prefs/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void RegisterEngine(Setup& s) {
     RegisterAudio(s);
     RegisterAnim(s);
     RegisterGui(s);
+    RegisterUi(s);
 }
 
 }  // namespace engine

@@ -121,6 +121,8 @@ struct InputEvent {
     std::string axis{};
     float value = 0;
     Vec3 accel{};
+    // Taken by the UI this frame: the 3D world's taps skip it.
+    bool consumed = false;
 };
 
 // The input state of one Application.

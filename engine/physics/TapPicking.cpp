@@ -20,6 +20,7 @@ bool PickTap(const Camera& camera, Vec2 screen, RaycastHit& hit) {
 
 void DeliverTaps(const std::vector<InputEvent>& events) {
     for (auto& e : events) {
+        if (e.consumed) continue;  // taken by the UI
         bool down = (e.kind == InputEvent::Kind::MouseDown && e.button == 0) ||
                     (e.kind == InputEvent::Kind::Touch && e.phase == TouchPhase::Began);
         bool up = (e.kind == InputEvent::Kind::MouseUp && e.button == 0) ||

@@ -17,7 +17,8 @@ Sequence LoadScene::StartLoading() {
 
 void LoadScene::Update() {
     if (!isLoading || !async) return;
-    lineBar->size.x = async->progress * kBarWidth;
+    RectTransform& bar = lineBar->rectTransform();
+    bar.sizeDelta = {async->progress * kBarWidth, bar.sizeDelta.y};
 }
 
 void LoadScene::Describe(ClassBuilder<LoadScene>& c) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/flow/UiBar.h"
 
 namespace game {
 
@@ -15,7 +14,7 @@ class LoadScene : public engine::Behaviour {
     std::shared_ptr<engine::AsyncOperation> async;
     bool isLoading = false;
     std::string levelName;
-    engine::Ref<UiBar> lineBar;
+    engine::Ref<engine::Image> lineBar;  // its width shows the progress
 
     // Registered as "_Start", the name the menu starts it by.
     engine::Sequence StartLoading();

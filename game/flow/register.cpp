@@ -16,7 +16,6 @@
 #include "game/flow/StartButton.h"
 #include "game/flow/StartLoad.h"
 #include "game/flow/TimedLoader.h"
-#include "game/flow/UiBar.h"
 #include "game/flow/options/register.h"
 #include "game/flow/shared/FadeInOut.h"
 
@@ -55,7 +54,6 @@ void RegisterFlow(engine::Setup& s) {
     r.Register<LoadDeltaTime>();
     r.Register<LLLLI>();
     r.Register<LoadMainMenuG>();
-    r.Register<UiBar>();
     r.Register<LoadScene>();
 
     r.Register<StartLoad>();

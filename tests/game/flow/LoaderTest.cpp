@@ -150,19 +150,21 @@ namespace {
 struct BarLoader {
     flowtest::GameRun run;
     game::LoadScene* loader = nullptr;
-    game::UiBar* bar = nullptr;
+    engine::Image* bar = nullptr;
     std::vector<float> widths;  // bar width at the start of each frame
 
     BarLoader() {
         run.Boot("Continue");
         auto& go = run.app().world().Create("Menu");
         DontDestroyOnLoad(go);
-        bar = &go.AddComponent<game::UiBar>();
-        bar->size = {10, 20};
+        bar = &go.AddComponent<engine::Image>();
+        bar->rectTransform().sizeDelta = {10, 20};
         loader = &go.AddComponent<game::LoadScene>();
         loader->levelName = "Dead";
         loader->lineBar = bar;
-        run.app().beforeFrame = [this](Application&) { widths.push_back(bar->size.x); };
+        run.app().beforeFrame = [this](Application&) {
+            widths.push_back(bar->rectTransform().sizeDelta.x);
+        };
     }
 };
 }  // namespace
@@ -179,7 +181,7 @@ TEST(LoadScene, BarFollowsTheLoadWhileLoading) {
     ASSERT_EQ(b.widths.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(b.widths[i], expected[i], 1e-3) << "frame " << i;
-    EXPECT_FLOAT_EQ(b.bar->size.y, 20);
+    EXPECT_FLOAT_EQ(b.bar->rectTransform().sizeDelta.y, 20);
 }
 
 TEST(LoadScene, BarNeverMovesWhenNotLoading) {
@@ -188,5 +190,5 @@ TEST(LoadScene, BarNeverMovesWhenNotLoading) {
     b.run.Tick(6);
     EXPECT_EQ(b.run.scene(), "Dead");
     for (float w : b.widths) EXPECT_EQ(w, 10);
-    EXPECT_FLOAT_EQ(b.bar->size.x, 10);
+    EXPECT_FLOAT_EQ(b.bar->rectTransform().sizeDelta.x, 10);
 }

@@ -1,9 +1,0 @@
-#include "game/flow/UiBar.h"
-
-namespace game {
-
-void UiBar::Describe(engine::ClassBuilder<UiBar>& c) {
-    c.field("size", &UiBar::size);
-}
-
-}  // namespace game
