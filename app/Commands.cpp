@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
@@ -211,7 +213,8 @@ nlohmann::json DefaultJson(const engine::Value& v) {
     struct V {
         nlohmann::json operator()(std::monostate) const { return nullptr; }
         nlohmann::json operator()(int i) const { return i; }
-        nlohmann::json operator()(float f) const { return f; }
+        // The shortest text that reads back as the same float, not the double next to it.
+        nlohmann::json operator()(float f) const { return std::stod(fmt::format("{}", f)); }
         nlohmann::json operator()(bool b) const { return b; }
         nlohmann::json operator()(const std::string& s) const { return s; }
         nlohmann::json operator()(engine::Vec3 p) const { return {p.x, p.y, p.z}; }
