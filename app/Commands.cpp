@@ -38,13 +38,20 @@ whose time reaches it, so expectations see the state the previous frame left.
   key-down KEY, key-up KEY     Escape, Menu, E, Alpha1, LeftShift ...
   touch ID begin|move|end X Y  screen pixels, origin bottom left
   axis NAME VALUE              set a named axis ("Horizontal", "Mouse X" ...)
-  call OBJECT METHOD [ARG]     send a message; ARG is an int, a float, true/false or text
+  call OBJECT METHOD [ARG [ARG]]  call a method; ARG is an int, a float, true/false, text,
+                               [x,y,z], @Path (an object) or @Path:Component
   walk-to X Y Z                the player (tagged Player) walks there through its
                                FirstPersonController; later lines go on meanwhile, a later
                                walk-to replaces it; fails when it comes no closer for 1 s
   set-pref KEY int|float|string VALUE   (at 0 s: before the first scene starts)
   expect-scene NAME   expect-active OBJECT true|false   expect-pref KEY VALUE
   expect-log TEXT     expect-near OBJECT X Y Z TOLERANCE (world position)
+  expect-field OBJECT Component.field VALUE   (fields, read-only properties, enabled)
+  expect-playing OBJECT CLIP   expect-stopped OBJECT [CLIP]
+  expect-trace EVENT [TEXT]    expect-no-trace EVENT [TEXT]   (since the previous line)
+  expect-destroyed OBJECT      expect-screen WxH
+  set-active OBJECT true|false     set-enabled OBJECT Component true|false
+  accel X Y Z                  shake
   quit
 OBJECT is a name or a path ("LenGUE/ENGLEN"). Exit status: 0 all checks held, 1 a check
 failed or the content is invalid, 2 a usage error (bad option, bad line, unknown scene).)";

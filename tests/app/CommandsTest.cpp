@@ -207,8 +207,7 @@ TEST(Check, PlayScriptsMustNameRegisteredClassesAndFields) {
                   "4 set-enabled Box Lamp false\n");
     Cli r = Nighttape({"check", "--content", content.path().string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("a.play:2: unknown component \"BoxColider\""), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("a.play:2: unknown component \"BoxColider\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("a.play:3: BoxCollider has no field or property \"radius\" (it has "
                          "isTrigger, center, size)"),
               std::string::npos)

@@ -3,6 +3,7 @@
 // 0 to 2 parameters for call, a Playable for expect-playing, a log of accelerometer readings.
 #include <fmt/format.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class GaugeProbe : public engine::Behaviour {
                           (src ? src->gameObject().Path() : "nothing"));
     }
     void Burn() { engine::World::Current()->Destroy(gameObject()); }
+    void Jam() { throw std::runtime_error("gauge jammed"); }
 
     static void Describe(engine::ClassBuilder<GaugeProbe>& c) {
         c.field("count", &GaugeProbe::count)
@@ -59,7 +61,8 @@ class GaugeProbe : public engine::Behaviour {
             .method("Pair", &GaugeProbe::Pair)
             .method("Link", &GaugeProbe::Link)
             .method("Hold", &GaugeProbe::Hold)
-            .method("Burn", &GaugeProbe::Burn);
+            .method("Burn", &GaugeProbe::Burn)
+            .method("Jam", &GaugeProbe::Jam);
     }
 };
 

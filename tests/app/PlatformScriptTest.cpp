@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"1 expect-field Gauge GaugeProbe.marks 1", 1,
                    "got a field of type array, which a script cannot compare"},
         ScriptCase{"1 expect-field Radio AudioSource.volume 1", 0, nullptr},
+        ScriptCase{"1 expect-field Radio AudioSource.clip hum", 0, nullptr},  // an asset by name
+        ScriptCase{"1 expect-field Radio AudioSource.clip creak", 1, "= creak, got 'hum'"},
         ScriptCase{"1 expect-field Sleeper GaugeProbe.count 3", 0, nullptr},  // inactive too
         // Two objects of one name are told apart by path.
         ScriptCase{"1 expect-field Left/Twin GaugeProbe.count 1\n"
@@ -231,10 +233,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"1 call Gauge Hold @Radio:Gadget", 1, "unknown component \"Gadget\""}));
 
 TEST(Runner, ErrorsNameTheComponentAndItsObjectByPath) {
-    // Two objects named Twin: the message says which one.
-    Outcome r = PlayOnStage("1 call Right/Twin Pair 1 2\n");
-    EXPECT_EQ(r.result.exitCode, 1);
-    EXPECT_NE(r.err.find("'Right/Twin'"), std::string::npos) << r.err;
+    // Two objects named Twin: the log line and its trace event say which one.
+    runner::RunOptions o;
+    o.trace = runner::TraceMode::Readable;
+    Outcome r = PlayOnStage("1 call Right/Twin Jam\n1.1 expect-log \"on 'Right/Twin'\"\n", o);
+    EXPECT_EQ(r.result.exitCode, 0) << r.err;
+    const std::string line =
+        "Exception: gauge jammed in a script's call of GaugeProbe on 'Right/Twin'";
+    EXPECT_NE(r.err.find("[error] " + line), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("error  " + line), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("Left/Twin"), std::string::npos) << r.err;
+}
+
+TEST(Runner, TraceChecksSeeEventsWhetherOrNotTheTraceIsShown) {
+    for (runner::TraceMode mode : {runner::TraceMode::None, runner::TraceMode::Readable}) {
+        runner::RunOptions o;
+        o.trace = mode;
+        Outcome r = PlayOnStage("1 call Gauge Bump\n1.1 expect-trace gauge \"count 4\"\n", o);
+        EXPECT_EQ(r.result.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.find("gauge            Gauge  count 4") != std::string::npos,
+                  mode == runner::TraceMode::Readable)
+            << r.out;
+    }
 }
 
 }  // namespace
