@@ -315,7 +315,8 @@ int ListClasses(bool json, std::ostream& out, std::ostream& err) {
             if (!anyField) out << "  fields:\n";
             anyField = true;
             out << "    " << f.name << ": " << f.typeName;
-            if (e.defaults[i]) out << " = " << e.defaults[i]->dump();
+            if (e.defaults[i])
+                out << " = " << (e.defaults[i]->is_null() ? "none" : e.defaults[i]->dump());
             out << "\n";
         }
         if (!ci.methods.empty()) out << "  methods:\n";

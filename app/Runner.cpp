@@ -79,11 +79,14 @@ class Player {
 
     // Runs one line. False when the line ends the run (quit).
     bool Execute(const PlayLine& l) {
-        // expect-trace looks at what happened since the previous line; several trace checks in a
-        // row share that window.
-        if (l.op != PlayOp::ExpectTrace && l.op != PlayOp::ExpectNoTrace) {
-            window_.clear();
-            windowLine_ = l.line;
+        // expect-trace looks at what happened since the previous line ran; lines of one time
+        // are one moment and share what the moment before them began with.
+        if (!momentLine_ || l.time > momentTime_) {
+            window_.erase(window_.begin(), window_.begin() + static_cast<long>(momentStart_));
+            windowLine_ = momentLine_;
+            momentStart_ = window_.size();
+            momentTime_ = l.time;
+            momentLine_ = l.line;
         }
         app_.trace().Add("play", l.text);
         switch (l.op) {
@@ -734,8 +737,13 @@ class Player {
     std::vector<engine::InputEvent> releases_;
     std::optional<Walk> walk_;
     double walkEndedAt_ = 0;
-    std::vector<engine::TraceEvent> window_;  // since the previous line (trace checks aside)
-    int windowLine_ = 0;
+    // The trace since the first line of the moment before this one; the current moment's events
+    // start at momentStart_.
+    std::vector<engine::TraceEvent> window_;
+    size_t momentStart_ = 0;
+    double momentTime_ = 0;
+    int momentLine_ = 0;                  // first line of the current moment
+    int windowLine_ = 0;                  // first line of the moment before (0: the run's start)
     std::vector<std::string> destroyed_;  // paths of the objects destroyed so far
 };
 

@@ -144,7 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"1 call Gauge Bump\n2 expect-scene Stage\n2.1 expect-trace gauge", 3,
                    "since line 2, got none of that kind"},
         ScriptCase{"1 call Gauge Bump\n2 expect-scene Stage\n2.1 expect-no-trace gauge", 0,
-                   nullptr}));
+                   nullptr},
+        // Lines of one time are one moment: a check at the call's time, after another check,
+        // still sees the call; the next moment sees it too, the one after no more.
+        ScriptCase{"1 call Gauge Bump\n1 expect-field Gauge GaugeProbe.count 4\n"
+                   "1 expect-trace gauge \"count 4\"\n1.5 expect-trace gauge \"count 4\"\n"
+                   "2 expect-no-trace gauge",
+                   0, nullptr},
+        ScriptCase{"0.5 expect-scene Stage\n1 call Gauge Bump\n1 expect-scene Stage\n"
+                   "1.5 expect-scene Stage\n2 expect-trace gauge",
+                   5, "since line 4, got none of that kind"}));
 
 class SwitchesAndCalls : public ::testing::TestWithParam<ScriptCase> {};
 TEST_P(SwitchesAndCalls, HoldOrFailWithWhatWasFound) {
