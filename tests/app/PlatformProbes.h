@@ -45,6 +45,7 @@ class GaugeProbe : public engine::Behaviour {
     }
     void Burn() { engine::World::Current()->Destroy(gameObject()); }
     void Jam() { throw std::runtime_error("gauge jammed"); }
+    void Unmount() { engine::World::Current()->Destroy(transform()); }
 
     static void Describe(engine::ClassBuilder<GaugeProbe>& c) {
         c.field("count", &GaugeProbe::count)
@@ -62,7 +63,8 @@ class GaugeProbe : public engine::Behaviour {
             .method("Link", &GaugeProbe::Link)
             .method("Hold", &GaugeProbe::Hold)
             .method("Burn", &GaugeProbe::Burn)
-            .method("Jam", &GaugeProbe::Jam);
+            .method("Jam", &GaugeProbe::Jam)
+            .method("Unmount", &GaugeProbe::Unmount);
     }
 };
 

@@ -252,6 +252,11 @@ TEST(Runner, ErrorsNameTheComponentAndItsObjectByPath) {
     EXPECT_NE(r.err.find("[error] " + line), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("error  " + line), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("Left/Twin"), std::string::npos) << r.err;
+
+    Outcome refused = PlayOnStage("1 call Left/Twin Unmount\n");
+    EXPECT_NE(refused.err.find("[error] Can't destroy the Transform of 'Left/Twin'"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST(Runner, TraceChecksSeeEventsWhetherOrNotTheTraceIsShown) {
