@@ -95,7 +95,35 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{
             "TwoTraces", "1 quit\n", {"--trace", "--trace-json", "/tmp/x.jsonl"}, 2, "excludes"},
         RunCase{"ZeroFps", "1 quit\n", {"--fps", "0"}, 2, "--fps"},
-        RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"}),
+        RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"},
+        RunCase{"PlatformChecks",
+                "0.5 expect-field Box BoxCollider.size [1, 1, 1]\n0.5 expect-stopped Speaker\n"
+                "1 call Speaker Play\n1.1 expect-playing Speaker hum\n"
+                "1.1 expect-trace sound-played Speaker\n1.2 set-enabled Box BoxCollider false\n"
+                "1.3 expect-field Box BoxCollider.enabled false\n",
+                {},
+                0,
+                nullptr},
+        RunCase{"FailedFieldCheck",
+                "1 expect-field Box BoxCollider.isTrigger true\n",
+                {},
+                1,
+                "s.play:1: expected BoxCollider.isTrigger of 'Box' = true, got false"},
+        RunCase{"MalformedVector",
+                "1 expect-scene Room\n2 expect-field Box BoxCollider.size [1,1]\n",
+                {},
+                2,
+                "s.play:2: expect-field: bad vector \"[1,1]\""},
+        RunCase{"TooManyArguments",
+                "1 call Speaker Play 1 2 3\n",
+                {},
+                2,
+                "s.play:1: wrong number of arguments for call"},
+        RunCase{"UnknownComponent",
+                "1 expect-scene Room\n2 set-enabled Box Collidr false\n",
+                {},
+                2,
+                "s.play:2: unknown component \"Collidr\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, TheExecutableExitsWithTheRunStatus) {
