@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <set>
 
 #include "app/ObjectLookup.h"
 #include "app/TempFolder.h"
@@ -193,10 +194,17 @@ class Player {
             std::string below = e.subject + "/";
             for (engine::GameObject* o : app_.world().Objects()) {
                 std::string p = o->Path();
-                if (p == e.subject || p.starts_with(below)) destroyed_.push_back(std::move(p));
+                if (p == e.subject || p.starts_with(below)) destroyed_.insert(std::move(p));
             }
         }
-        if (e.kind != "play") window_.push_back(e);
+        if (e.kind == "play") return;
+        window_.push_back(e);
+        // A long stretch without lines keeps its latest events only.
+        if (window_.size() > kTraceWindowLimit) {
+            size_t drop = window_.size() - kTraceWindowLimit / 2;
+            window_.erase(window_.begin(), window_.begin() + static_cast<long>(drop));
+            momentStart_ = momentStart_ > drop ? momentStart_ - drop : 0;
+        }
     }
 
     // Releases of last frame's taps, queued before the next frame.
@@ -272,8 +280,9 @@ class Player {
 
   private:
     static constexpr int kShakeReadings = 8;
-    static constexpr float kShakeStrength = 2.5f;  // in g, side to side
-    static constexpr size_t kTraceShown = 5;       // events of a kind listed in a message
+    static constexpr float kShakeStrength = 2.5f;        // in g, side to side
+    static constexpr size_t kTraceShown = 5;             // events of a kind listed in a message
+    static constexpr size_t kTraceWindowLimit = 200000;  // events kept for trace checks
 
     void QueueAccel(engine::Vec3 a) {
         auto e = MakeEvent(engine::InputEvent::Kind::Accel);
@@ -742,9 +751,9 @@ class Player {
     std::vector<engine::TraceEvent> window_;
     size_t momentStart_ = 0;
     double momentTime_ = 0;
-    int momentLine_ = 0;                  // first line of the current moment
-    int windowLine_ = 0;                  // first line of the moment before (0: the run's start)
-    std::vector<std::string> destroyed_;  // paths of the objects destroyed so far
+    int momentLine_ = 0;               // first line of the current moment
+    int windowLine_ = 0;               // first line of the moment before (0: the run's start)
+    std::set<std::string> destroyed_;  // paths of the objects destroyed so far
 };
 
 }  // namespace
