@@ -39,14 +39,15 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
             i = close + 1;
             if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
                 return "text right after a closing quote";
-        } else if (c == '[') {
-            // A vector keeps its spaces: [1, 2, 3].
-            size_t close = line.find(']', i + 1);
-            if (close == std::string_view::npos) return "unterminated vector (write [x,y,z])";
+        } else if (size_t close = line.find(']', i + 1);
+                   c == '[' && close != std::string_view::npos &&
+                   (close + 1 == line.size() || IsSpace(line[close + 1]) ||
+                    line[close + 1] == '#') &&
+                   line.substr(i, close - i).find_first_of("#\"") == std::string_view::npos) {
+            // A vector keeps its spaces: [1, 2, 3]. Anything else in brackets is a plain word
+            // (a log text's "[error]"), and a vector argument rejects it.
             t.text = std::string(line.substr(i, close - i + 1));
             i = close + 1;
-            if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
-                return "text right after a vector's closing bracket";
         } else {
             size_t end = i;
             while (end < line.size() && !IsSpace(line[end]) && line[end] != '#' && line[end] != '"')

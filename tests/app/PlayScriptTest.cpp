@@ -90,10 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected `expect-field OBJECT Component.field VALUE`, got 2"},
         BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2]", 1,
                 "bad vector \"[1,2]\" (write [x,y,z])"},
-        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3", 1, "unterminated vector"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3", 1,
+                "bad vector \"[1,2,3\" (write [x,y,z])"},
         BadLine{"1 expect-field Gauge GaugeProbe.offset [1,a,3]", 1, "bad vector"},
-        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3]x", 1,
-                "text right after a vector's closing bracket"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3]x", 1, "bad vector \"[1,2,3]x\""},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1, 2, 3", 1,
+                "expected `expect-field OBJECT Component.field VALUE`, got 5"},
         BadLine{"0.5 tap Door\n1 call Gauge Damage 1 [1,2]", 2,
                 "call: argument 2: bad vector \"[1,2]\""},
         BadLine{"1 call Gauge Damage 1 [1,2,3] 4", 1,
@@ -173,6 +175,10 @@ TEST(PlayScriptParse, ReadsThePlatformCommandsWithTheirOperands) {
     EXPECT_EQ(s.lines[12].height, 756);
     EXPECT_EQ(s.lines[13].target, (engine::Vec3{0, -1, 0.5f}));
     EXPECT_EQ(s.lines[14].op, PlayOp::Shake);
+
+    // Brackets that make no vector stay plain words of a log text.
+    PlayScript log = PlayScript::Parse("1 expect-log [error] [x y] [open\n", "t.play");
+    EXPECT_EQ(log.lines[0].name, "[error] [x y] [open");
     // Input (accel, shake) cannot fail; every other line can.
     EXPECT_EQ(s.checkCount(), 13);
 }
