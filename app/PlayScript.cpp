@@ -1,5 +1,6 @@
 #include "app/PlayScript.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -415,7 +416,21 @@ std::vector<std::string> CheckClassNames(const PlayScript& script) {
         auto component = [&](const std::string& name) -> const engine::ClassInfo* {
             const engine::ClassInfo* ci = reg.Find(name);
             if (!ci || !ci->isComponent) {
-                fail("unknown component \"" + name + "\" (see `nighttape classes`)");
+                // A class in a namespace, or in other capitals, is the likely meaning.
+                std::string guess;
+                auto lower = [](std::string v) {
+                    for (auto& ch : v)
+                        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                    return v;
+                };
+                for (const engine::ClassInfo* other : reg.All())
+                    if (other->isComponent &&
+                        (other->name.ends_with("." + name) || lower(other->name) == lower(name)))
+                        guess = other->name;
+                fail("unknown component \"" + name + "\" (" +
+                     (guess.empty() ? std::string("see `nighttape classes`")
+                                    : "did you mean " + guess + "?") +
+                     ")");
                 return nullptr;
             }
             return ci;

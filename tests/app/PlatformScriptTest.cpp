@@ -239,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "2 expect-field Gauge GaugeProbe.Status on",
                    2, "GaugeProbe has no field or property \"Status\""},
         ScriptCase{"1 set-enabled Gauge Gadget false", 1, "unknown component \"Gadget\""},
+        ScriptCase{"1 set-enabled Gauge DamageSensor false", 1,
+                   "unknown component \"DamageSensor\" (did you mean Sensors.DamageSensor?)"},
+        ScriptCase{"1 expect-field Gauge gaugeprobe.count 3", 1,
+                   "unknown component \"gaugeprobe\" (did you mean GaugeProbe?)"},
         ScriptCase{"1 call Gauge Hold @Radio:Gadget", 1, "unknown component \"Gadget\""}));
 
 TEST(Runner, ErrorsNameTheComponentAndItsObjectByPath) {
