@@ -1,9 +1,12 @@
 #include "app/Commands.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 
@@ -14,6 +17,7 @@
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
@@ -34,13 +38,20 @@ whose time reaches it, so expectations see the state the previous frame left.
   key-down KEY, key-up KEY     Escape, Menu, E, Alpha1, LeftShift ...
   touch ID begin|move|end X Y  screen pixels, origin bottom left
   axis NAME VALUE              set a named axis ("Horizontal", "Mouse X" ...)
-  call OBJECT METHOD [ARG]     send a message; ARG is an int, a float, true/false or text
+  call OBJECT METHOD [ARG [ARG]]  call a method; ARG is an int, a float, true/false, text,
+                               [x,y,z], @Path (an object) or @Path:Component
   walk-to X Y Z                the player (tagged Player) walks there through its
                                FirstPersonController; later lines go on meanwhile, a later
                                walk-to replaces it; fails when it comes no closer for 1 s
   set-pref KEY int|float|string VALUE   (at 0 s: before the first scene starts)
   expect-scene NAME   expect-active OBJECT true|false   expect-pref KEY VALUE
   expect-log TEXT     expect-near OBJECT X Y Z TOLERANCE (world position)
+  expect-field OBJECT Component.field VALUE   (fields, read-only properties, enabled)
+  expect-playing OBJECT CLIP   expect-stopped OBJECT [CLIP]
+  expect-trace EVENT [TEXT]    expect-no-trace EVENT [TEXT]   (since the previous line)
+  expect-destroyed OBJECT      expect-screen WxH
+  set-active OBJECT true|false     set-enabled OBJECT Component true|false
+  accel X Y Z                  shake
   quit
 OBJECT is a name or a path ("LenGUE/ENGLEN"). Exit status: 0 all checks held, 1 a check
 failed or the content is invalid, 2 a usage error (bad option, bad line, unknown scene).)";
@@ -75,6 +86,10 @@ int CheckPlayScripts(const fs::path& dir, const engine::Project& project, std::o
     for (auto& f : files) {
         try {
             PlayScript s = PlayScript::Load(f);
+            for (auto& m : CheckClassNames(s)) {
+                err << "error: " << m << "\n";
+                ++errors;
+            }
             for (auto& l : s.lines)
                 if (l.op == PlayOp::ExpectScene && !project.FindScene(l.name)) {
                     err << "error: " << s.file << ":" << l.line << ": expect-scene names '"
@@ -198,6 +213,130 @@ int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string&
     return status;
 }
 
+namespace {
+
+// A default value as a designer writes it in a scene.
+nlohmann::json DefaultJson(const engine::Value& v) {
+    struct V {
+        nlohmann::json operator()(std::monostate) const { return nullptr; }
+        nlohmann::json operator()(int i) const { return i; }
+        // The shortest text that reads back as the same float, not the double next to it.
+        nlohmann::json operator()(float f) const { return std::stod(fmt::format("{}", f)); }
+        nlohmann::json operator()(bool b) const { return b; }
+        nlohmann::json operator()(const std::string& s) const { return s; }
+        nlohmann::json operator()(engine::Vec3 p) const { return {p.x, p.y, p.z}; }
+        nlohmann::json operator()(engine::Object* o) const {
+            return o ? nlohmann::json(o->name) : nlohmann::json(nullptr);
+        }
+    };
+    return std::visit(V{}, v.v);
+}
+
+struct ClassEntry {
+    const engine::ClassInfo* info;
+    std::vector<std::optional<nlohmann::json>> defaults;  // per field; nullopt: not known
+};
+
+}  // namespace
+
+int ListClasses(bool json, std::ostream& out, std::ostream& err) {
+    // The game's classes register with a run of it; no content is read.
+    std::unique_ptr<engine::Application> app;
+    try {
+        app = std::make_unique<engine::Application>(
+            engine::Application::Options{{}, {}, 1.0 / 60.0, 0, false, {&game::Register}});
+    } catch (const std::exception& e) {
+        err << "nighttape: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    ForwardErrors(*app, err);
+    std::vector<ClassEntry> classes;
+    for (const engine::ClassInfo* ci : engine::ClassRegistry::Get().All()) {
+        if (!ci->isComponent) continue;
+        ClassEntry e{ci, {}};
+        // A fresh instance, never attached to an object, shows the defaults of its fields.
+        std::unique_ptr<engine::Component> fresh(ci->create ? ci->create() : nullptr);
+        for (auto& f : ci->fields) {
+            std::optional<nlohmann::json> d;
+            if (fresh && f.get) {
+                engine::Value v = f.get(fresh.get());
+                if (!v.empty()) d = DefaultJson(v);
+            }
+            e.defaults.push_back(std::move(d));
+        }
+        classes.push_back(std::move(e));
+    }
+    std::sort(classes.begin(), classes.end(),
+              [](const ClassEntry& a, const ClassEntry& b) { return a.info->name < b.info->name; });
+    auto isEvent = [](const engine::FieldInfo& f) { return f.typeName == "event list"; };
+    auto params = [](const engine::MethodInfo& m) {
+        std::string s;
+        for (auto& p : m.paramNames) s += (s.empty() ? "" : ", ") + p;
+        return s;
+    };
+    if (json) {
+        nlohmann::json all = nlohmann::json::array();
+        for (auto& e : classes) {
+            const engine::ClassInfo& ci = *e.info;
+            nlohmann::json c = {{"name", ci.name},
+                                {"behaviour", ci.isBehaviour},
+                                {"fields", nlohmann::json::array()},
+                                {"methods", nlohmann::json::array()},
+                                {"properties", nlohmann::json::array()},
+                                {"events", nlohmann::json::array()}};
+            for (size_t i = 0; i < ci.fields.size(); ++i) {
+                const engine::FieldInfo& f = ci.fields[i];
+                if (isEvent(f)) {
+                    c["events"].push_back({{"name", f.name}});
+                    continue;
+                }
+                nlohmann::json fj = {{"name", f.name}, {"type", f.typeName}};
+                if (e.defaults[i]) fj["default"] = *e.defaults[i];
+                c["fields"].push_back(std::move(fj));
+            }
+            for (auto& m : ci.methods)
+                c["methods"].push_back({{"name", m.name},
+                                        {"parameters", m.paramNames},
+                                        {"sequence", m.returnsSequence}});
+            for (auto& p : ci.properties)
+                c["properties"].push_back({{"name", p.name}, {"type", p.typeName}});
+            all.push_back(std::move(c));
+        }
+        out << all.dump(2) << "\n";
+        return kExitOk;
+    }
+    for (auto& e : classes) {
+        const engine::ClassInfo& ci = *e.info;
+        out << ci.name << (ci.isBehaviour ? "" : " (always enabled)") << "\n";
+        bool anyField = false;
+        for (size_t i = 0; i < ci.fields.size(); ++i) {
+            const engine::FieldInfo& f = ci.fields[i];
+            if (isEvent(f)) continue;
+            if (!anyField) out << "  fields:\n";
+            anyField = true;
+            out << "    " << f.name << ": " << f.typeName;
+            if (e.defaults[i])
+                out << " = " << (e.defaults[i]->is_null() ? "none" : e.defaults[i]->dump());
+            out << "\n";
+        }
+        if (!ci.methods.empty()) out << "  methods:\n";
+        for (auto& m : ci.methods)
+            out << "    " << m.name << "(" << params(m) << ")"
+                << (m.returnsSequence ? "  (a timed sequence)" : "") << "\n";
+        if (!ci.properties.empty()) out << "  properties (read-only):\n";
+        for (auto& p : ci.properties) out << "    " << p.name << ": " << p.typeName << "\n";
+        bool anyEvent = false;
+        for (auto& f : ci.fields) {
+            if (!isEvent(f)) continue;
+            if (!anyEvent) out << "  events:\n";
+            anyEvent = true;
+            out << "    " << f.name << "\n";
+        }
+    }
+    out << classes.size() << " classes\n";
+    return kExitOk;
+}
+
 int RunDemo(const fs::path& content, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_directory(content, ec))
@@ -295,6 +434,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     demoCmd->add_option("--content", content, "Content folder (default: ./content)")
         ->type_name("DIR");
 
+    bool classesJson = false;
+    auto* classesCmd = cli.add_subcommand(
+        "classes", "Every component class: fields (type, default), methods, properties and events");
+    classesCmd->add_flag("--json", classesJson, "Print JSON instead of text");
+
     if (args.empty()) {
         err << cli.help();
         return kExitUsage;
@@ -316,6 +460,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     auto dispatch = [&]() -> int {
         if (*checkCmd) return CheckContent(content, out, err);
         if (*demoCmd) return RunDemo(content, out, err);
+        if (*classesCmd) return ListClasses(classesJson, out, err);
         if (*prefsCmd) {
             auto dir = dataDir();
             if (!dir)

@@ -1,9 +1,12 @@
 #include "app/PlayScript.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/reflect/Registry.h"
 
 namespace runner {
 
@@ -37,6 +40,15 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
             i = close + 1;
             if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
                 return "text right after a closing quote";
+        } else if (size_t close = line.find(']', i + 1);
+                   c == '[' && close != std::string_view::npos &&
+                   (close + 1 == line.size() || IsSpace(line[close + 1]) ||
+                    line[close + 1] == '#') &&
+                   line.substr(i, close - i).find_first_of("#\"") == std::string_view::npos) {
+            // A vector keeps its spaces: [1, 2, 3]. Anything else in brackets is a plain word
+            // (a log text's "[error]"), and a vector argument rejects it.
+            t.text = std::string(line.substr(i, close - i + 1));
+            i = close + 1;
         } else {
             size_t end = i;
             while (end < line.size() && !IsSpace(line[end]) && line[end] != '#' && line[end] != '"')
@@ -79,7 +91,7 @@ const CommandInfo kCommands[] = {
     {"touch", PlayOp::Touch, 4, 4, "touch ID begin|move|end X Y"},
     {"axis", PlayOp::Axis, 2, 2, "axis NAME VALUE"},
     {"walk-to", PlayOp::WalkTo, 3, 3, "walk-to X Y Z"},
-    {"call", PlayOp::Call, 2, 3, "call OBJECT METHOD [ARG]"},
+    {"call", PlayOp::Call, 2, 4, "call OBJECT METHOD [ARG [ARG]]"},
     {"expect-scene", PlayOp::ExpectScene, 1, 1, "expect-scene NAME"},
     {"expect-active", PlayOp::ExpectActive, 2, 2, "expect-active OBJECT true|false"},
     {"expect-pref", PlayOp::ExpectPref, 2, 2, "expect-pref KEY VALUE"},
@@ -87,6 +99,17 @@ const CommandInfo kCommands[] = {
     {"expect-near", PlayOp::ExpectNear, 5, 5, "expect-near OBJECT X Y Z TOLERANCE"},
     {"set-pref", PlayOp::SetPref, 3, 3, "set-pref KEY int|float|string VALUE"},
     {"quit", PlayOp::Quit, 0, 0, "quit"},
+    {"expect-field", PlayOp::ExpectField, 3, 3, "expect-field OBJECT Component.field VALUE"},
+    {"expect-playing", PlayOp::ExpectPlaying, 2, 2, "expect-playing OBJECT CLIP"},
+    {"expect-stopped", PlayOp::ExpectStopped, 1, 2, "expect-stopped OBJECT [CLIP]"},
+    {"expect-trace", PlayOp::ExpectTrace, 1, 2, "expect-trace EVENT [TEXT]"},
+    {"expect-no-trace", PlayOp::ExpectNoTrace, 1, 2, "expect-no-trace EVENT [TEXT]"},
+    {"expect-destroyed", PlayOp::ExpectDestroyed, 1, 1, "expect-destroyed OBJECT"},
+    {"set-active", PlayOp::SetActive, 2, 2, "set-active OBJECT true|false"},
+    {"set-enabled", PlayOp::SetEnabled, 3, 3, "set-enabled OBJECT Component true|false"},
+    {"expect-screen", PlayOp::ExpectScreen, 1, 1, "expect-screen WxH"},
+    {"accel", PlayOp::Accel, 3, 3, "accel X Y Z"},
+    {"shake", PlayOp::Shake, 0, 0, "shake"},
 };
 
 const CommandInfo* FindCommand(std::string_view name) {
@@ -96,6 +119,7 @@ const CommandInfo* FindCommand(std::string_view name) {
 }
 
 std::string Shown(const Token& t) {
+    if (!t.quoted && t.text.starts_with('[')) return t.text;  // a vector
     bool needsQuotes = t.text.empty() || t.text.find_first_of(" \t#") != std::string::npos;
     return needsQuotes ? "\"" + t.text + "\"" : t.text;
 }
@@ -161,7 +185,82 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
         case PlayOp::Call:
             out.name = args[0].text;
             out.method = args[1].text;
-            if (args.size() == 3) out.arg = ParseArgument(args[2].text, args[2].quoted);
+            if (out.name.empty() || out.method.empty()) return "the name is empty";
+            for (size_t i = 2; i < args.size(); ++i) {
+                ScriptArg a;
+                if (auto e = ReadScriptArg(args[i].text, args[i].quoted, a); !e.empty())
+                    return "argument " + std::to_string(i - 1) + ": " + e;
+                out.args.push_back(std::move(a));
+            }
+            if (!out.args.empty() && !out.args[0].isRef) out.arg = out.args[0].value;
+            return {};
+        case PlayOp::ExpectField: {
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            const std::string& cf = args[1].text;
+            size_t dot = cf.rfind('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == cf.size() || args[1].quoted)
+                return "expected Component.field, got \"" + cf + "\"";
+            out.component = cf.substr(0, dot);
+            out.field = cf.substr(dot + 1);
+            ScriptArg a;
+            if (auto e = ReadScriptArg(args[2].text, args[2].quoted, a); !e.empty()) return e;
+            out.value = args[2].text;
+            out.args.push_back(std::move(a));
+            return {};
+        }
+        case PlayOp::ExpectPlaying:
+        case PlayOp::ExpectStopped:
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            if (args.size() == 2) {
+                out.value = args[1].text;
+                if (out.value.empty()) return "the clip name is empty";
+            }
+            return {};
+        case PlayOp::ExpectTrace:
+        case PlayOp::ExpectNoTrace:
+            out.name = args[0].text;
+            if (out.name.empty()) return "the event kind is empty";
+            if (args.size() == 2) out.value = args[1].text;
+            return {};
+        case PlayOp::ExpectDestroyed:
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            return {};
+        case PlayOp::SetActive:
+        case PlayOp::SetEnabled: {
+            out.name = args[0].text;
+            if (out.name.empty()) return "the name is empty";
+            if (out.op == PlayOp::SetEnabled) {
+                out.component = args[1].text;
+                if (out.component.empty()) return "the component name is empty";
+            }
+            const std::string& f = args.back().text;
+            if (f == "true")
+                out.flag = true;
+            else if (f == "false")
+                out.flag = false;
+            else
+                return "needs true or false, got \"" + f + "\"";
+            return {};
+        }
+        case PlayOp::ExpectScreen: {
+            const std::string& wh = args[0].text;
+            size_t x = wh.find('x');
+            auto w = x == std::string::npos ? std::nullopt : ToInt(wh.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : ToInt(wh.substr(x + 1));
+            if (!w || !h || *w <= 0 || *h <= 0)
+                return "expected WIDTHxHEIGHT in whole pixels (e.g. 1280x720), got \"" + wh + "\"";
+            out.width = *w;
+            out.height = *h;
+            return {};
+        }
+        case PlayOp::Accel:
+            if (!(err = number(0, "x", out.target.x)).empty()) return err;
+            if (!(err = number(1, "y", out.target.y)).empty()) return err;
+            return number(2, "z", out.target.z);
+        case PlayOp::Shake:
             return {};
         case PlayOp::ExpectActive:
             out.name = args[0].text;
@@ -226,6 +325,15 @@ bool PlayLine::isCheck() const {
         case PlayOp::ExpectPref:
         case PlayOp::ExpectLog:
         case PlayOp::ExpectNear:
+        case PlayOp::ExpectField:
+        case PlayOp::ExpectPlaying:
+        case PlayOp::ExpectStopped:
+        case PlayOp::ExpectTrace:
+        case PlayOp::ExpectNoTrace:
+        case PlayOp::ExpectDestroyed:
+        case PlayOp::SetActive:
+        case PlayOp::SetEnabled:
+        case PlayOp::ExpectScreen:
             return true;
         default:
             return false;
@@ -254,6 +362,95 @@ engine::Value ParseArgument(std::string_view token, bool quoted) {
     if (auto i = ToInt(token)) return engine::Value(*i);
     if (auto d = ToDouble(token)) return engine::Value(static_cast<float>(*d));
     return engine::Value(std::string(token));
+}
+
+std::optional<engine::Vec3> ParseVector(std::string_view token) {
+    if (token.size() < 2 || token.front() != '[' || token.back() != ']') return std::nullopt;
+    std::string_view inner = token.substr(1, token.size() - 2);
+    float xyz[3];
+    for (int i = 0; i < 3; ++i) {
+        size_t comma = inner.find(',');
+        if ((comma == std::string_view::npos) != (i == 2)) return std::nullopt;
+        std::string_view part = inner.substr(0, comma);
+        size_t a = part.find_first_not_of(" \t"), b = part.find_last_not_of(" \t");
+        if (a == std::string_view::npos) return std::nullopt;
+        auto v = ToDouble(part.substr(a, b - a + 1));
+        if (!v) return std::nullopt;
+        xyz[i] = static_cast<float>(*v);
+        inner = comma == std::string_view::npos ? std::string_view{} : inner.substr(comma + 1);
+    }
+    return engine::Vec3{xyz[0], xyz[1], xyz[2]};
+}
+
+std::string ReadScriptArg(std::string_view token, bool quoted, ScriptArg& out) {
+    out = ScriptArg{};
+    out.written = std::string(token);
+    out.quoted = quoted;
+    if (!quoted && token.starts_with('[')) {
+        auto v = ParseVector(token);
+        if (!v) return "bad vector \"" + std::string(token) + "\" (write [x,y,z])";
+        out.value = engine::Value(*v);
+        return {};
+    }
+    if (!quoted && token.starts_with('@')) {
+        std::string_view ref = token.substr(1);
+        size_t colon = ref.rfind(':');
+        out.isRef = true;
+        out.refPath = std::string(ref.substr(0, colon));
+        if (colon != std::string_view::npos) out.refType = std::string(ref.substr(colon + 1));
+        if (out.refPath.empty() || (colon != std::string_view::npos && out.refType.empty()))
+            return "bad reference \"" + std::string(token) + "\" (write @Path or @Path:Component)";
+        return {};
+    }
+    out.value = ParseArgument(token, quoted);
+    return {};
+}
+
+std::vector<std::string> CheckClassNames(const PlayScript& script) {
+    std::vector<std::string> errors;
+    const engine::ClassRegistry& reg = engine::ClassRegistry::Get();
+    for (auto& l : script.lines) {
+        auto fail = [&](const std::string& msg) {
+            errors.push_back(script.file + ":" + std::to_string(l.line) + ": " + msg);
+        };
+        auto component = [&](const std::string& name) -> const engine::ClassInfo* {
+            const engine::ClassInfo* ci = reg.Find(name);
+            if (!ci || !ci->isComponent) {
+                // A class in a namespace, or in other capitals, is the likely meaning.
+                std::string guess;
+                auto lower = [](std::string v) {
+                    for (auto& ch : v)
+                        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                    return v;
+                };
+                for (const engine::ClassInfo* other : reg.All())
+                    if (other->isComponent &&
+                        (other->name.ends_with("." + name) || lower(other->name) == lower(name)))
+                        guess = other->name;
+                fail("unknown component \"" + name + "\" (" +
+                     (guess.empty() ? std::string("see `nighttape classes`")
+                                    : "did you mean " + guess + "?") +
+                     ")");
+                return nullptr;
+            }
+            return ci;
+        };
+        if (l.op == PlayOp::ExpectField) {
+            const engine::ClassInfo* ci = component(l.component);
+            bool isSwitch = l.field == "enabled" && ci && ci->isBehaviour;
+            if (ci && !isSwitch && !ci->FindField(l.field) && !ci->FindProperty(l.field)) {
+                std::string known;
+                for (auto& f : ci->fields) known += (known.empty() ? "" : ", ") + f.name;
+                for (auto& p : ci->properties) known += (known.empty() ? "" : ", ") + p.name;
+                fail(l.component + " has no field or property \"" + l.field + "\" (it has " +
+                     (known.empty() ? std::string("none") : known) + ")");
+            }
+        }
+        if (l.op == PlayOp::SetEnabled) component(l.component);
+        for (auto& a : l.args)
+            if (a.isRef && !a.refType.empty()) component(a.refType);
+    }
+    return errors;
 }
 
 PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {

@@ -31,7 +31,7 @@ enum class PlayOp {
     Touch,         // touch ID begin|move|end X Y
     Axis,          // axis NAME VALUE
     WalkTo,        // walk-to X Y Z: the player walks there, while later lines go on
-    Call,          // call OBJECT METHOD [ARG]
+    Call,          // call OBJECT METHOD [ARG [ARG]]
     ExpectScene,   // expect-scene NAME
     ExpectActive,  // expect-active OBJECT true|false
     ExpectPref,    // expect-pref KEY VALUE
@@ -39,6 +39,29 @@ enum class PlayOp {
     ExpectNear,    // expect-near OBJECT X Y Z TOLERANCE
     SetPref,       // set-pref KEY int|float|string VALUE
     Quit,          // quit
+    // The platform's checks and switches.
+    ExpectField,      // expect-field OBJECT Component.field VALUE
+    ExpectPlaying,    // expect-playing OBJECT CLIP
+    ExpectStopped,    // expect-stopped OBJECT [CLIP]
+    ExpectTrace,      // expect-trace EVENT [TEXT]
+    ExpectNoTrace,    // expect-no-trace EVENT [TEXT]
+    ExpectDestroyed,  // expect-destroyed OBJECT
+    SetActive,        // set-active OBJECT true|false
+    SetEnabled,       // set-enabled OBJECT Component true|false
+    ExpectScreen,     // expect-screen WxH
+    Accel,            // accel X Y Z
+    Shake,            // shake
+};
+
+// A call argument or an expected value as written: a literal, or a reference to an object
+// (`@Path`) or to a component of one (`@Path:Type`), found when the line runs.
+struct ScriptArg {
+    engine::Value value;  // the literal; empty for a reference
+    bool isRef = false;
+    std::string refPath;  // object name or path
+    std::string refType;  // component class; empty: the object itself
+    std::string written;  // the token as written, for messages
+    bool quoted = false;
 };
 
 enum class PrefKind { Int, Float, String };
@@ -61,7 +84,11 @@ struct PlayLine {
     float number = 0;     // axis value, expect-near tolerance
     bool flag = false;    // expect-active
     PrefKind prefKind = PrefKind::Int;
-    engine::Value arg;  // call argument (empty when none)
+    engine::Value arg;            // call argument (empty when none)
+    std::vector<ScriptArg> args;  // call arguments, expect-field's value (one)
+    std::string component;        // expect-field, set-enabled: the class name
+    std::string field;            // expect-field
+    int width = 0, height = 0;    // expect-screen
 
     // Lines that can fail at run time: expectations, and input that needs its target.
     bool isCheck() const;
@@ -96,5 +123,20 @@ struct PlayScript {
 
 // A call argument as written: int, float, true/false, else text. Quoted text stays text.
 engine::Value ParseArgument(std::string_view token, bool quoted);
+
+// `[x,y,z]` (spaces allowed inside the brackets); nullopt when malformed.
+std::optional<engine::Vec3> ParseVector(std::string_view token);
+
+// Reads one argument: a vector, a reference (`@Path`, `@Path:Type`) or a literal as
+// ParseArgument reads it. Returns an error text, empty when fine.
+std::string ReadScriptArg(std::string_view token, bool quoted, ScriptArg& out);
+
+// Lines naming a component class, field or property that no registered class has, each as
+// "FILE:LINE: message". Run once the classes are registered.
+std::vector<std::string> CheckClassNames(const PlayScript& script);
+
+// Numbers compared by expect-field agree within this, absolutely or relative to the expected
+// value, whichever is larger.
+constexpr double kFieldTolerance = 1e-4;
 
 }  // namespace runner

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <set>
 
 #include "app/ObjectLookup.h"
 #include "app/TempFolder.h"
 #include "engine/Engine.h"
+#include "engine/core/Playable.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/TapPicking.h"
 #include "engine/prefs/PrefStore.h"
@@ -79,6 +81,15 @@ class Player {
 
     // Runs one line. False when the line ends the run (quit).
     bool Execute(const PlayLine& l) {
+        // expect-trace looks at what happened since the previous line ran; lines of one time
+        // are one moment and share what the moment before them began with.
+        if (!momentLine_ || l.time > momentTime_) {
+            window_.erase(window_.begin(), window_.begin() + static_cast<long>(momentStart_));
+            windowLine_ = momentLine_;
+            momentStart_ = window_.size();
+            momentTime_ = l.time;
+            momentLine_ = l.line;
+        }
         app_.trace().Add("play", l.text);
         switch (l.op) {
             case PlayOp::Tap:
@@ -136,8 +147,65 @@ class Player {
                 break;
             case PlayOp::Quit:
                 return false;
+            case PlayOp::ExpectField:
+                ExpectField(l);
+                break;
+            case PlayOp::ExpectPlaying:
+            case PlayOp::ExpectStopped:
+                ExpectPlaying(l);
+                break;
+            case PlayOp::ExpectTrace:
+            case PlayOp::ExpectNoTrace:
+                ExpectTrace(l);
+                break;
+            case PlayOp::ExpectDestroyed:
+                ExpectDestroyed(l);
+                break;
+            case PlayOp::SetActive:
+                SetActive(l);
+                break;
+            case PlayOp::SetEnabled:
+                SetEnabled(l);
+                break;
+            case PlayOp::ExpectScreen: {
+                auto& screen = app_.Get<engine::ScreenState>();
+                if (screen.width != l.width || screen.height != l.height)
+                    Fail(l, fmt::format("expected the screen {}x{}, got {}x{}", l.width, l.height,
+                                        screen.width, screen.height));
+                break;
+            }
+            case PlayOp::Accel:
+                QueueAccel(l.target);
+                break;
+            case PlayOp::Shake:
+                // A burst of strong readings, side to side, then the device at rest again: one
+                // frame's events, so a shake counter sees a single shake in its period.
+                for (int i = 0; i < kShakeReadings; ++i)
+                    QueueAccel({i % 2 ? -kShakeStrength : kShakeStrength, 0, -1});
+                QueueAccel({0, 0, -1});
+                break;
         }
         return true;
+    }
+
+    // Every trace event of the run passes here (the trace itself keeps none).
+    void Observe(const engine::TraceEvent& e) {
+        if (e.kind == "object-destroyed") {
+            // The object and its children are still there while it is being destroyed.
+            std::string below = e.subject + "/";
+            for (engine::GameObject* o : app_.world().Objects()) {
+                std::string p = o->Path();
+                if (p == e.subject || p.starts_with(below)) destroyed_.insert(std::move(p));
+            }
+        }
+        if (e.kind == "play") return;
+        window_.push_back(e);
+        // A long stretch without lines keeps its latest events only.
+        if (window_.size() > kTraceWindowLimit) {
+            size_t drop = window_.size() - kTraceWindowLimit / 2;
+            window_.erase(window_.begin(), window_.begin() + static_cast<long>(drop));
+            momentStart_ = momentStart_ > drop ? momentStart_ - drop : 0;
+        }
     }
 
     // Releases of last frame's taps, queued before the next frame.
@@ -212,6 +280,230 @@ class Player {
     }
 
   private:
+    static constexpr int kShakeReadings = 8;
+    static constexpr float kShakeStrength = 2.5f;        // in g, side to side
+    static constexpr size_t kTraceShown = 5;             // events of a kind listed in a message
+    static constexpr size_t kTraceWindowLimit = 200000;  // events kept for trace checks
+
+    void QueueAccel(engine::Vec3 a) {
+        auto e = MakeEvent(engine::InputEvent::Kind::Accel);
+        e.accel = a;
+        app_.Get<engine::InputState>().Queue(e);
+    }
+
+    // How a script names an object: a bare name is the last step of a path, a path matches the
+    // whole path or its end.
+    static bool NameMatches(const std::string& path, std::string_view name) {
+        if (path == name) return true;
+        if (name.find('/') == std::string_view::npos) {
+            size_t slash = path.rfind('/');
+            return slash != std::string::npos && std::string_view(path).substr(slash + 1) == name;
+        }
+        return path.size() > name.size() && path.ends_with(name) &&
+               path[path.size() - name.size() - 1] == '/';
+    }
+
+    static std::string ComponentList(const engine::GameObject& obj) {
+        std::string s;
+        for (auto& c : obj.components()) s += (s.empty() ? "" : ", ") + c->typeName();
+        return s.empty() ? "none" : s;
+    }
+
+    // Any object of that name, active or not; a failure when none.
+    engine::GameObject* RequireAny(const PlayLine& l, const std::string& name) {
+        if (auto* obj = FindObject(app_.world(), name, true)) return obj;
+        Fail(l, "expected an object " + Quoted(name) + ", got none in the running scenes");
+        return nullptr;
+    }
+
+    engine::Component* RequireComponent(const PlayLine& l, engine::GameObject& obj,
+                                        const std::string& cls) {
+        if (auto* c = obj.GetComponentByName(cls)) return c;
+        Fail(l, "expected a component " + cls + " on " + Quoted(obj.Path()) +
+                    ", got none (it has " + ComponentList(obj) + ")");
+        return nullptr;
+    }
+
+    static std::string Describe(const engine::Value& v) {
+        if (auto* o = std::get_if<engine::Object*>(&v.v)) {
+            if (!*o) return "none";
+            if (auto* go = dynamic_cast<engine::GameObject*>(*o)) return Quoted(go->Path());
+            if (auto* c = dynamic_cast<engine::Component*>(*o))
+                return c->typeName() + " on " + Quoted(c->gameObject().Path());
+            return Quoted((*o)->name);
+        }
+        if (auto* p = std::get_if<engine::Vec3>(&v.v))
+            return fmt::format("[{},{},{}]", p->x, p->y, p->z);
+        return v.ToString();
+    }
+
+    static bool Close(double got, double want) {
+        return std::abs(got - want) <= kFieldTolerance * std::max(1.0, std::abs(want));
+    }
+
+    // Whether a described value is what the script wrote.
+    static bool Matches(const engine::Value& got, const ScriptArg& want) {
+        struct V {
+            const ScriptArg& w;
+            bool Number(double g) const {
+                if (w.quoted || w.isRef) return false;
+                double d = 0;
+                auto [p, ec] =
+                    std::from_chars(w.written.data(), w.written.data() + w.written.size(), d);
+                return ec == std::errc() && p == w.written.data() + w.written.size() && Close(g, d);
+            }
+            bool operator()(std::monostate) const { return false; }
+            bool operator()(int i) const { return Number(i); }
+            bool operator()(float f) const { return Number(f); }
+            bool operator()(bool b) const {
+                auto* wb = std::get_if<bool>(&w.value.v);
+                return !w.quoted && wb && *wb == b;
+            }
+            bool operator()(const std::string& s) const { return !w.isRef && s == w.written; }
+            bool operator()(engine::Vec3 p) const {
+                auto* wp = std::get_if<engine::Vec3>(&w.value.v);
+                return wp && Close(p.x, wp->x) && Close(p.y, wp->y) && Close(p.z, wp->z);
+            }
+            bool operator()(engine::Object* o) const {
+                if (w.quoted) return false;
+                const std::string& name = w.isRef ? w.refPath : w.written;
+                if (!o) return !w.isRef && (name == "none" || name == "null");
+                if (auto* go = dynamic_cast<engine::GameObject*>(o))
+                    return w.refType.empty() && NameMatches(go->Path(), name);
+                if (auto* c = dynamic_cast<engine::Component*>(o))
+                    return (w.refType.empty() || c->typeName() == w.refType) &&
+                           NameMatches(c->gameObject().Path(), name);
+                return !w.isRef && o->name == name;
+            }
+        };
+        return std::visit(V{want}, got.v);
+    }
+
+    void ExpectField(const PlayLine& l) {
+        engine::GameObject* obj = RequireAny(l, l.name);
+        if (!obj) return;
+        engine::Component* c = RequireComponent(l, *obj, l.component);
+        if (!c) return;
+        std::string what = l.component + "." + l.field + " of " + Quoted(obj->Path());
+        std::optional<engine::Value> got = c->classInfo()->Read(c, l.field);
+        // Every behaviour has its switch, described or not.
+        if (!got && l.field == "enabled")
+            if (auto* b = dynamic_cast<engine::Behaviour*>(c)) got = engine::Value(b->enabled());
+        if (!got) {
+            Fail(l, "expected " + what + " = " + l.value +
+                        ", got no field or property of that "
+                        "name");
+            return;
+        }
+        if (got->empty()) {
+            const engine::FieldInfo* f = c->classInfo()->FindField(l.field);
+            Fail(l, "expected " + what + " = " + l.value + ", got a field of type " +
+                        (f ? f->typeName : std::string("unknown")) +
+                        ", which a script cannot compare");
+            return;
+        }
+        if (!Matches(*got, l.args.at(0)))
+            Fail(l, "expected " + what + " = " + l.value + ", got " + Describe(*got));
+    }
+
+    void ExpectPlaying(const PlayLine& l) {
+        engine::GameObject* obj = RequireAny(l, l.name);
+        if (!obj) return;
+        bool wantPlaying = l.op == PlayOp::ExpectPlaying;
+        std::string found;
+        bool any = false, playing = false;
+        for (auto& c : obj->components()) {
+            auto* p = dynamic_cast<const engine::Playable*>(c.get());
+            if (!p) continue;
+            any = true;
+            playing = playing || (l.value.empty() ? p->IsPlayingAny() : p->IsPlayingClip(l.value));
+            found += (found.empty() ? "" : "; ") + c->typeName() + " " + p->DescribePlaying();
+        }
+        std::string clip = l.value.empty() ? std::string("anything") : Quoted(l.value);
+        std::string want = "expected " + Quoted(obj->Path()) +
+                           (wantPlaying ? " to be playing " : " to have stopped playing ") + clip;
+        if (!any)
+            Fail(l,
+                 want + ", got no component that plays clips (it has " + ComponentList(*obj) + ")");
+        else if (playing != wantPlaying)
+            Fail(l, want + ", got " + found);
+    }
+
+    void ExpectTrace(const PlayLine& l) {
+        bool want = l.op == PlayOp::ExpectTrace;
+        std::vector<const engine::TraceEvent*> ofKind, hits;
+        for (auto& e : window_) {
+            if (e.kind != l.name) continue;
+            ofKind.push_back(&e);
+            if (l.value.empty() || e.subject.find(l.value) != std::string::npos ||
+                e.detail.find(l.value) != std::string::npos)
+                hits.push_back(&e);
+        }
+        std::string since = windowLine_ ? "since line " + std::to_string(windowLine_)
+                                        : std::string("since the run started");
+        std::string event = "a trace event " + l.name +
+                            (l.value.empty() ? std::string() : " with \"" + l.value + "\"");
+        auto list = [&](const std::vector<const engine::TraceEvent*>& events) {
+            std::string s;
+            for (size_t i = 0; i < events.size() && i < kTraceShown; ++i)
+                s += (i ? "; " : "") + fmt::format("{:.3f} s {} {}", events[i]->time,
+                                                   events[i]->subject, events[i]->detail);
+            if (events.size() > kTraceShown)
+                s += fmt::format("; and {} more", events.size() - kTraceShown);
+            return s;
+        };
+        if (want && hits.empty())
+            Fail(l, "expected " + event + " " + since + ", got " +
+                        (ofKind.empty() ? "none of that kind (" + std::to_string(window_.size()) +
+                                              " other events)"
+                                        : list(ofKind)));
+        if (!want && !hits.empty())
+            Fail(l, "expected no " + event.substr(2) + " " + since + ", got " + list(hits));
+    }
+
+    void ExpectDestroyed(const PlayLine& l) {
+        if (engine::GameObject* obj = FindObject(app_.world(), l.name, true)) {
+            Fail(l, "expected " + Quoted(l.name) + " to be destroyed, got " + Quoted(obj->Path()) +
+                        (obj->activeInHierarchy() ? " (active)" : " (inactive)"));
+            return;
+        }
+        bool seen = std::any_of(destroyed_.begin(), destroyed_.end(),
+                                [&](const std::string& p) { return NameMatches(p, l.name); });
+        if (!seen)
+            Fail(l, "expected " + Quoted(l.name) +
+                        " to be destroyed, got no object of that name destroyed in this run");
+    }
+
+    void SetActive(const PlayLine& l) {
+        if (engine::GameObject* obj = RequireAny(l, l.name)) obj->SetActive(l.flag);
+    }
+
+    void SetEnabled(const PlayLine& l) {
+        engine::GameObject* obj = RequireAny(l, l.name);
+        if (!obj) return;
+        engine::Component* c = RequireComponent(l, *obj, l.component);
+        if (!c) return;
+        auto* b = dynamic_cast<engine::Behaviour*>(c);
+        if (!b) {
+            Fail(l, "expected " + l.component + " on " + Quoted(obj->Path()) +
+                        " to have an enabled switch, got a component that is always on");
+            return;
+        }
+        b->SetEnabled(l.flag);
+    }
+
+    // A reference argument, found now; nullopt (after a failure) when its object or component
+    // is missing.
+    std::optional<engine::Value> Resolve(const PlayLine& l, const ScriptArg& a) {
+        if (!a.isRef) return a.value;
+        engine::GameObject* obj = RequireAny(l, a.refPath);
+        if (!obj) return std::nullopt;
+        if (a.refType.empty()) return engine::Value(static_cast<engine::Object*>(obj));
+        engine::Component* c = RequireComponent(l, *obj, a.refType);
+        if (!c) return std::nullopt;
+        return engine::Value(static_cast<engine::Object*>(c));
+    }
+
     struct Walk {
         const PlayLine* line;
         engine::Ref<framework::FirstPersonController> controller;
@@ -376,13 +668,47 @@ class Player {
         releases_.push_back(TouchEvent(kTapFinger, engine::TouchPhase::Ended, at));
     }
 
+    // Like a message to the object: every component with a method of that name that takes the
+    // arguments given is called.
     void Call(const PlayLine& l) {
         engine::GameObject* obj = RequireActive(l);
         if (!obj) return;
-        if (!obj->SendMessage(l.method, l.arg, engine::SendMessageOptions::DontRequireReceiver))
-            Fail(l, "expected a component of " + Quoted(obj->Path()) + " with a method " +
-                        l.method + (l.arg.empty() ? "" : " taking " + l.arg.ToString()) +
-                        ", got none");
+        engine::Value a, b;
+        std::string written;
+        for (size_t i = 0; i < l.args.size(); ++i) {
+            auto v = Resolve(l, l.args[i]);
+            if (!v) return;
+            (i == 0 ? a : b) = *v;
+            const ScriptArg& arg = l.args[i];
+            written += (i ? ", " : "") + (arg.quoted ? "\"" + arg.written + "\"" : arg.written);
+        }
+        int count = static_cast<int>(l.args.size());
+        bool received = false;
+        std::string misfits;
+        // Index loop: a receiver may add components.
+        for (size_t i = 0; i < obj->components().size(); ++i) {
+            engine::Component* c = obj->components()[i].get();
+            const engine::ClassInfo* ci = c->classInfo();
+            const engine::MethodInfo* m = ci ? ci->FindMethod(l.method) : nullptr;
+            if (!m) continue;
+            std::string params;
+            for (auto& p : m->paramNames) params += (params.empty() ? "" : ", ") + p;
+            std::string sig = ci->name + "." + m->name + "(" + params + ")";
+            if (m->arity != count) {
+                misfits += (misfits.empty() ? "" : "; ") + sig;
+                continue;
+            }
+            bool fits = true;
+            app_.world().Guard(c, "a script's call", [&] { fits = m->call2(c, a, b); });
+            if (fits)
+                received = true;
+            else
+                misfits += (misfits.empty() ? "" : "; ") + sig;
+        }
+        if (received) return;
+        std::string want = "expected a component of " + Quoted(obj->Path()) + " with a method " +
+                           l.method + (count ? " taking " + written : std::string());
+        Fail(l, want + ", got " + (misfits.empty() ? "none" : misfits));
     }
 
     void ExpectActive(const PlayLine& l) {
@@ -456,6 +782,14 @@ class Player {
     std::vector<engine::InputEvent> releases_;
     std::optional<Walk> walk_;
     double walkEndedAt_ = 0;
+    // The trace since the first line of the moment before this one; the current moment's events
+    // start at momentStart_.
+    std::vector<engine::TraceEvent> window_;
+    size_t momentStart_ = 0;
+    double momentTime_ = 0;
+    int momentLine_ = 0;               // first line of the current moment
+    int windowLine_ = 0;               // first line of the moment before (0: the run's start)
+    std::set<std::string> destroyed_;  // paths of the objects destroyed so far
 };
 
 }  // namespace
@@ -539,7 +873,23 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     static const PlayScript kNoScript;
     const PlayScript& script = opts.script ? *opts.script : kNoScript;
     result.checks = script.checkCount();
+    // Names of classes, fields and properties are checked once the classes are registered.
+    if (auto bad = CheckClassNames(script); !bad.empty()) {
+        for (auto& m : bad) err << m << "\n";
+        result.exitCode = kExitUsage;
+        return result;
+    }
     Player player(app, script, err, result);
+    // The player sees every trace event, whether or not the trace is shown.
+    app.trace().listener = [&player, shown = app.trace().listener](const engine::TraceEvent& e) {
+        player.Observe(e);
+        if (shown) shown(e);
+    };
+    // However the run ends, nothing reaches the player once it is gone.
+    struct Unhook {
+        engine::Application& app;
+        ~Unhook() { app.trace().listener = nullptr; }
+    } unhook{app};
     size_t next = 0;
     // Leading set-pref lines at 0 s set up the progress the first scene starts from.
     while (next < script.lines.size() && script.lines[next].op == PlayOp::SetPref &&

@@ -49,7 +49,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float volumeScale) {
     AudioClip* a = c.get();
     if (!a) return;
     float p = std::max(0.01f, std::abs(pitch));
-    shots_.push_back({Now() + a->length / p});
+    shots_.push_back({Now() + a->length / p, a->name});
     Trace::Add("sound-played", gameObject().Path(),
                a->name + (volumeScale != 1 ? " x" + Value(volumeScale).ToString() : std::string()));
 }
@@ -77,7 +77,10 @@ int AudioSource::oneShotsPlaying() const {
 }
 
 bool AudioSource::isPlaying() const {
-    if (oneShotsPlaying() > 0) return true;
+    return oneShotsPlaying() > 0 || ClipPlaying();
+}
+
+bool AudioSource::ClipPlaying() const {
     if (startedAt_ < 0 || pausedAt_ >= 0) return false;
     if (!clip) return false;
     double now = Now();
@@ -85,6 +88,21 @@ bool AudioSource::isPlaying() const {
     if (loop) return true;
     float p = std::max(0.01f, std::abs(pitch));
     return now < startedAt_ + clip->length / p;
+}
+
+bool AudioSource::IsPlayingClip(std::string_view name) const {
+    if (ClipPlaying() && clip->name == name) return true;
+    oneShotsPlaying();  // drops the shots that have ended
+    return std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) { return s.clip == name; });
+}
+
+std::string AudioSource::DescribePlaying() const {
+    std::string s;
+    if (ClipPlaying()) s = "playing '" + clip->name + "'";
+    oneShotsPlaying();
+    for (auto& shot : shots_)
+        s += (s.empty() ? "playing one-shot '" : ", one-shot '") + shot.clip + "'";
+    return s.empty() ? "stopped" : s;
 }
 
 float AudioSource::time() const {

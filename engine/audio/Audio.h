@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Playable.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Asset.h"
 
@@ -14,7 +15,7 @@ class AudioClip : public Asset {
 };
 
 // A sound emitter. Headless it plays on a null device that keeps the exact playing state.
-class AudioSource : public Behaviour {
+class AudioSource : public Behaviour, public Playable {
   public:
     Ref<AudioClip> clip;
     float volume = 1;
@@ -40,6 +41,11 @@ class AudioSource : public Behaviour {
     // One-shots still sounding.
     int oneShotsPlaying() const;
 
+    // Playable: the clip, or a one-shot still sounding, by asset name.
+    bool IsPlayingClip(std::string_view name) const override;
+    bool IsPlayingAny() const override { return isPlaying(); }
+    std::string DescribePlaying() const override;
+
     void Awake();
     static void Describe(ClassBuilder<AudioSource>& c);
 
@@ -48,7 +54,9 @@ class AudioSource : public Behaviour {
     double pausedAt_ = -1;
     struct Shot {
         double until;
+        std::string clip;
     };
+    bool ClipPlaying() const;  // the clip itself, not a one-shot
     mutable std::vector<Shot> shots_;
 };
 

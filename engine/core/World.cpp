@@ -287,7 +287,7 @@ void World::Destroy(GameObject& obj, double delay) {
 
 void World::Destroy(Component& c) {
     if (dynamic_cast<Transform*>(&c)) {
-        Log::Error("Can't destroy the Transform of '" + c.gameObject().name + "'");
+        Log::Error("Can't destroy the Transform of '" + c.gameObject().Path() + "'");
         return;
     }
     pendingComponentDestroy_.push_back(Ref<Component>(&c));

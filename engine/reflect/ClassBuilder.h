@@ -12,8 +12,30 @@
 
 namespace engine {
 
+std::string PrettyTypeName(const std::type_info& t);
+
 namespace detail {
 SequenceHandle StartSequenceOn(Component* self, Sequence seq);
+
+// A parameter's type as a designer reads it.
+template <class P>
+std::string ParamName() {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<D, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<D>)
+        return "float";
+    else if constexpr (std::is_same_v<D, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return "vector3";
+    else if constexpr (std::is_pointer_v<D>)
+        return "reference to " + PrettyTypeName(typeid(std::remove_cv_t<std::remove_pointer_t<D>>));
+    else
+        return PrettyTypeName(typeid(D));
+}
 
 // A described value as a Value, where a Value can hold it.
 template <class M>
@@ -85,6 +107,11 @@ class ClassBuilder {
             Invoke(static_cast<T*>(self), fn);
             return true;
         };
+        mi.call2 = [fn](Component* self, const Value& a, const Value& b) {
+            if (!a.empty() || !b.empty()) return false;
+            Invoke(static_cast<T*>(self), fn);
+            return true;
+        };
         info_.methods.push_back(std::move(mi));
         return *this;
     }
@@ -96,10 +123,40 @@ class ClassBuilder {
         mi.arity = 1;
         mi.returnsSequence = std::is_same_v<R, Sequence>;
         mi.paramType = typeid(std::remove_cvref_t<P>).name();
+        mi.paramNames = {detail::ParamName<P>()};
         mi.call = [fn](Component* self, const Value& arg) {
             auto v = ValueAs<P>(arg);
             if (!v) return false;
             Invoke(static_cast<T*>(self), fn, *v);
+            return true;
+        };
+        mi.call2 = [fn](Component* self, const Value& a, const Value& b) {
+            if (!b.empty()) return false;
+            auto v = ValueAs<P>(a);
+            if (!v) return false;
+            Invoke(static_cast<T*>(self), fn, *v);
+            return true;
+        };
+        info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+
+    // A method of two parameters (a damage handler's amount and position ...).
+    template <class C, class R, class P1, class P2>
+    requires std::is_base_of_v<C, T> ClassBuilder& method(std::string name, R (C::*fn)(P1, P2)) {
+        MethodInfo mi;
+        mi.name = std::move(name);
+        mi.arity = 2;
+        mi.returnsSequence = std::is_same_v<R, Sequence>;
+        mi.paramType = std::string(typeid(std::remove_cvref_t<P1>).name()) + ", " +
+                       typeid(std::remove_cvref_t<P2>).name();
+        mi.paramNames = {detail::ParamName<P1>(), detail::ParamName<P2>()};
+        mi.call = [](Component*, const Value&) { return false; };
+        mi.call2 = [fn](Component* self, const Value& a, const Value& b) {
+            auto v1 = ValueAs<P1>(a);
+            auto v2 = ValueAs<P2>(b);
+            if (!v1 || !v2) return false;
+            Invoke(static_cast<T*>(self), fn, *v1, *v2);
             return true;
         };
         info_.methods.push_back(std::move(mi));
@@ -112,6 +169,7 @@ class ClassBuilder {
                                                             R (C::*getter)() const) {
         PropertyInfo p;
         p.name = std::move(name);
+        p.typeName = detail::ParamName<R>();
         p.get = [getter](const void* obj) {
             return detail::ToValue((static_cast<const T*>(obj)->*getter)());
         };

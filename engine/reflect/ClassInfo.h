@@ -46,16 +46,24 @@ struct FieldInfo {
 // A read-only property a script or a tool can read by name (`isPlaying`, `text` ...).
 struct PropertyInfo {
     std::string name;
+    std::string typeName;  // as a designer reads it: "bool", "float", "string" ...
     std::function<Value(const void* obj)> get;
 };
 
 struct MethodInfo {
     std::string name;
-    int arity = 0;  // 0 or 1
+    int arity = 0;  // 0, 1 or 2
     bool returnsSequence = false;
     std::string paramType;  // for messages
-    // Calls the method; false when the argument does not fit its parameter.
+    // The parameters as a designer reads them: "int", "float", "bool", "string", "vector3",
+    // "reference to GameObject" ...
+    std::vector<std::string> paramNames;
+    // Calls a method of 0 or 1 parameters; false when the argument does not fit its parameter
+    // (a method of 2 never fits one argument).
     std::function<bool(Component* self, const Value& arg)> call;
+    // Calls the method with up to two arguments (empty Values for the ones not given); false when
+    // the count or an argument does not fit. Set for every arity.
+    std::function<bool(Component* self, const Value& a, const Value& b)> call2;
 };
 
 class ClassInfo {

@@ -27,7 +27,11 @@ void EventBase::InvokePersistent(const std::vector<PersistentCall>& calls, const
             called = true;
             World* w = World::Current();
             auto run = [&] {
-                if (!m->call(c, arg))
+                // A listener of two parameters takes the event's first two arguments.
+                bool fits = m->arity == 2 && !pc.arg && argCount >= 2
+                                ? m->call2(c, args[0], args[1])
+                                : m->call(c, arg);
+                if (!fits)
                     Log::Error("Event listener " + ci->name + "." + pc.method + " on '" +
                                target->Path() + "' cannot take " + arg.ToString());
             };

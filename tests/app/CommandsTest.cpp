@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "PlatformProbes.h"
 #include "app/Commands.h"
 #include "engine/prefs/PrefStore.h"
 #include "support/Runner.h"
@@ -93,7 +95,35 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{
             "TwoTraces", "1 quit\n", {"--trace", "--trace-json", "/tmp/x.jsonl"}, 2, "excludes"},
         RunCase{"ZeroFps", "1 quit\n", {"--fps", "0"}, 2, "--fps"},
-        RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"}),
+        RunCase{"RepeatedOption", "1 quit\n", {"--content", "/elsewhere"}, 2, "--content"},
+        RunCase{"PlatformChecks",
+                "0.5 expect-field Box BoxCollider.size [1, 1, 1]\n0.5 expect-stopped Speaker\n"
+                "1 call Speaker Play\n1.1 expect-playing Speaker hum\n"
+                "1.1 expect-trace sound-played Speaker\n1.2 set-enabled Box BoxCollider false\n"
+                "1.3 expect-field Box BoxCollider.enabled false\n",
+                {},
+                0,
+                nullptr},
+        RunCase{"FailedFieldCheck",
+                "1 expect-field Box BoxCollider.isTrigger true\n",
+                {},
+                1,
+                "s.play:1: expected BoxCollider.isTrigger of 'Box' = true, got false"},
+        RunCase{"MalformedVector",
+                "1 expect-scene Room\n2 expect-field Box BoxCollider.size [1,1]\n",
+                {},
+                2,
+                "s.play:2: expect-field: bad vector \"[1,1]\""},
+        RunCase{"TooManyArguments",
+                "1 call Speaker Play 1 2 3\n",
+                {},
+                2,
+                "s.play:1: wrong number of arguments for call"},
+        RunCase{"UnknownComponent",
+                "1 expect-scene Room\n2 set-enabled Box Collidr false\n",
+                {},
+                2,
+                "s.play:2: unknown component \"Collidr\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, TheExecutableExitsWithTheRunStatus) {
@@ -190,6 +220,27 @@ TEST(Check, PlayScriptsMustExpectScenesOfTheBuildList) {
         << r.err;
     EXPECT_NE(r.err.find("starts in 'Attic'"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("c.play: \"# after:\" names gone.play"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "check: 2 scenes, 3 errors\n");
+}
+
+TEST(Check, PlayScriptsMustNameRegisteredClassesAndFields) {
+    TempDir content;
+    std::filesystem::copy(Fixture("basic"), content.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(content.path() / "play");
+    content.Write("play/a.play",
+                  "1 expect-field Box BoxCollider.size [1,1,1]\n"
+                  "2 expect-field Box BoxColider.size [1,1,1]\n"
+                  "3 expect-field Box BoxCollider.radius 1\n"
+                  "4 set-enabled Box Lamp false\n");
+    Cli r = Nighttape({"check", "--content", content.path().string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("a.play:2: unknown component \"BoxColider\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a.play:3: BoxCollider has no field or property \"radius\" (it has "
+                         "isTrigger, center, size)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("a.play:4: unknown component \"Lamp\""), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "check: 2 scenes, 3 errors\n");
 }
 
@@ -292,6 +343,109 @@ TEST(Demo, TheSecondRunSeesWhatTheFirstStored) {
     EXPECT_NE(r.out.find("== second start"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("scene-loaded     Hall"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("play: 2 checks, 0 failed"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+const nlohmann::json* FindClass(const nlohmann::json& all, const std::string& name) {
+    for (auto& c : all)
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+const nlohmann::json* FindNamed(const nlohmann::json& list, const std::string& name) {
+    for (auto& e : list)
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+TEST(Classes, JsonListsFieldsWithDefaultsMethodsAndEvents) {
+    Cli r = Nighttape({"classes", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json all = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(all.is_array());
+
+    const nlohmann::json* box = FindClass(all, "BoxCollider");
+    ASSERT_TRUE(box) << "BoxCollider is an engine class";
+    const nlohmann::json* size = FindNamed((*box)["fields"], "size");
+    ASSERT_TRUE(size);
+    EXPECT_EQ((*size)["type"], "vector3");
+    EXPECT_EQ((*size)["default"], nlohmann::json({1.0, 1.0, 1.0}));
+    const nlohmann::json* trigger = FindNamed((*box)["fields"], "isTrigger");
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ((*trigger)["default"], false);
+
+    // Floats print as written in the code, not as the double next to them.
+    const nlohmann::json* cc = FindClass(all, "CharacterController");
+    ASSERT_TRUE(cc);
+    EXPECT_EQ((*FindNamed((*cc)["fields"], "stepOffset"))["default"].dump(), "0.3");
+
+    const nlohmann::json* damage = FindClass(all, "DamageHandler");
+    ASSERT_TRUE(damage);
+    const nlohmann::json* hit = FindNamed((*damage)["methods"], "Damage");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ((*hit)["parameters"], nlohmann::json({"float"}));
+    // Event lists are events, not fields.
+    EXPECT_TRUE(FindNamed((*damage)["events"], "OnDeath"));
+    EXPECT_FALSE(FindNamed((*damage)["fields"], "OnDeath"));
+    EXPECT_TRUE(FindNamed((*damage)["fields"], "health"));
+
+    const nlohmann::json* fade = FindClass(all, "FadeInOut");
+    ASSERT_TRUE(fade) << "a game class";
+    const nlohmann::json* fadeIn = FindNamed((*fade)["methods"], "fadeIn");
+    ASSERT_TRUE(fadeIn);
+    EXPECT_EQ((*fadeIn)["parameters"], nlohmann::json::array());
+
+    // Sorted by name; every entry has all four lists.
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1]["name"].get<std::string>(), all[i]["name"].get<std::string>());
+    for (auto& c : all)
+        for (const char* list : {"fields", "methods", "properties", "events"})
+            EXPECT_TRUE(c[list].is_array()) << c["name"] << " " << list;
+}
+
+TEST(Classes, ShowPropertiesAndMethodsOfTwoParameters) {
+    apptest::RegisterPlatformProbes();  // test-local classes join the registry
+    Cli r = Nighttape({"classes", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json all = nlohmann::json::parse(r.out);
+    const nlohmann::json* gauge = FindClass(all, "GaugeProbe");
+    ASSERT_TRUE(gauge);
+    const nlohmann::json* doubled = FindNamed((*gauge)["properties"], "doubled");
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ((*doubled)["type"], "int");
+    EXPECT_EQ((*FindNamed((*gauge)["properties"], "status"))["type"], "string");
+    EXPECT_EQ((*FindNamed((*gauge)["methods"], "Damage"))["parameters"],
+              nlohmann::json({"float", "vector3"}));
+    EXPECT_EQ((*FindNamed((*gauge)["methods"], "Hold"))["parameters"],
+              nlohmann::json({"reference to AudioSource"}));
+    EXPECT_EQ((*FindNamed((*gauge)["fields"], "label"))["default"], "two words");
+    // A field a Value cannot hold has its type and no default.
+    const nlohmann::json* marks = FindNamed((*gauge)["fields"], "marks");
+    ASSERT_TRUE(marks);
+    EXPECT_EQ((*marks)["type"], "array");
+    EXPECT_FALSE(marks->contains("default"));
+}
+
+TEST(Classes, TextIsTheSameReferenceReadably) {
+    Cli r = Nighttape({"classes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(
+        r.out.find("BoxCollider\n  fields:\n    isTrigger: bool = false\n"
+                   "    center: vector3 = [0.0,0.0,0.0]\n    size: vector3 = [1.0,1.0,1.0]\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  methods:\n    Damage(float)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  events:\n    OnDamage\n    OnDeath\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Transform (always enabled)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("(reference to Sensors.DamageSensorDataProvider)"), std::string::npos);
+    EXPECT_NE(r.out.find(" classes\n"), std::string::npos);
+}
+
+TEST(Classes, AnUnknownOptionIsAUsageError) {
+    EXPECT_EQ(Nighttape({"classes", "--yaml"}).code, 2);
 }
 
 }  // namespace

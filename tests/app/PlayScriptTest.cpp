@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"1 touch 0 begin ten 10", 1, "bad number \"ten\" for x"},
                       BadLine{"1 axis Horizontal left", 1, "bad number \"left\""},
                       BadLine{"1 walk-to 1 2", 1, "expected `walk-to X Y Z`, got 2"},
-                      BadLine{"1 call Door", 1, "expected `call OBJECT METHOD [ARG]`, got 1"},
+                      BadLine{"1 call Door", 1, "expected `call OBJECT METHOD [ARG [ARG]]`, got 1"},
                       BadLine{"1 expect-active Door yes", 1, "true or false, got \"yes\""},
                       BadLine{"1 expect-pref CON", 1, "expected `expect-pref KEY VALUE`"},
                       BadLine{"1 expect-log", 1, "expected `expect-log TEXT`, got 0"},
@@ -79,6 +79,141 @@ INSTANTIATE_TEST_SUITE_P(
                               "bad number \"near\" for the tolerance"},
                       BadLine{"1 expect-near Door 1 2 3 -0.1", 1,
                               "expect-near: the tolerance -0.1 is negative"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformCommands, BadLines,
+    ::testing::Values(
+        BadLine{"0.5 tap Door\n1 expect-field Gauge count 3", 2,
+                "expect-field: expected Component.field, got \"count\""},
+        BadLine{"1 expect-field Gauge GaugeProbe. 3", 1, "expected Component.field"},
+        BadLine{"1 expect-field Gauge GaugeProbe.count", 1,
+                "expected `expect-field OBJECT Component.field VALUE`, got 2"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2]", 1,
+                "bad vector \"[1,2]\" (write [x,y,z])"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3", 1,
+                "bad vector \"[1,2,3\" (write [x,y,z])"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,a,3]", 1, "bad vector"},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1,2,3]x", 1, "bad vector \"[1,2,3]x\""},
+        BadLine{"1 expect-field Gauge GaugeProbe.offset [1, 2, 3", 1,
+                "expected `expect-field OBJECT Component.field VALUE`, got 5"},
+        BadLine{"0.5 tap Door\n1 call Gauge Damage 1 [1,2]", 2,
+                "call: argument 2: bad vector \"[1,2]\""},
+        BadLine{"1 call Gauge Damage 1 [1,2,3] 4", 1,
+                "expected `call OBJECT METHOD [ARG [ARG]]`, got 5"},
+        BadLine{"1 call Gauge Link @", 1, "argument 1: bad reference \"@\""},
+        BadLine{"1 call Gauge Hold @Radio:", 1, "bad reference \"@Radio:\""},
+        BadLine{"1 expect-playing Radio", 1, "expected `expect-playing OBJECT CLIP`, got 1"},
+        BadLine{"1 expect-stopped Radio hum extra", 1,
+                "expected `expect-stopped OBJECT [CLIP]`, got 3"},
+        BadLine{"1 expect-trace", 1, "expected `expect-trace EVENT [TEXT]`, got 0"},
+        BadLine{"1 expect-no-trace fade a b", 1, "expected `expect-no-trace EVENT [TEXT]`, got 3"},
+        BadLine{"1 expect-destroyed", 1, "expected `expect-destroyed OBJECT`, got 0"},
+        BadLine{"1 set-active Gauge yes", 1, "set-active: needs true or false, got \"yes\""},
+        BadLine{"1 set-enabled Gauge GaugeProbe", 1,
+                "expected `set-enabled OBJECT Component true|false`, got 2"},
+        BadLine{"1 set-enabled Gauge GaugeProbe off", 1, "needs true or false, got \"off\""},
+        BadLine{"1 expect-screen 1280by720", 1, "expected WIDTHxHEIGHT in whole pixels"},
+        BadLine{"1 expect-screen 0x720", 1, "expected WIDTHxHEIGHT"},
+        BadLine{"1 accel 1 2", 1, "expected `accel X Y Z`, got 2"},
+        BadLine{"1 accel 1 up 2", 1, "accel: bad number \"up\" for y"},
+        BadLine{"1 shake hard", 1, "expected `shake`, got 1"}));
+
+TEST(PlayScriptParse, ReadsThePlatformCommandsWithTheirOperands) {
+    PlayScript s = PlayScript::Parse(
+        "1 expect-field Lamp Light.intensity 0.75\n"
+        "1 expect-field Door Sensors.VisualSensor.target @Left/Twin\n"
+        "1 expect-field Label Text.text \"Hello there\"\n"
+        "1 expect-playing Radio hum\n"
+        "1 expect-stopped Radio\n"
+        "1 expect-trace fade \"speed 0.5\"\n"
+        "1 expect-no-trace filter\n"
+        "1 expect-destroyed Monster\n"
+        "1 set-active Sleeper true\n"
+        "1 set-enabled Lamp Light false\n"
+        "1 call Health Damage 10 [1, 2.5, -3]\n"
+        "1 call Sensor Handle @Player:Provider \"a b\"\n"
+        "1 expect-screen 1344x756\n"
+        "1 accel 0 -1 0.5\n"
+        "1 shake\n",
+        "t.play");
+    ASSERT_EQ(s.lines.size(), 15u);
+    EXPECT_EQ(s.lines[0].component, "Light");
+    EXPECT_EQ(s.lines[0].field, "intensity");
+    EXPECT_EQ(s.lines[0].value, "0.75");
+    // The class name keeps its dots; the field is after the last one.
+    EXPECT_EQ(s.lines[1].component, "Sensors.VisualSensor");
+    EXPECT_EQ(s.lines[1].field, "target");
+    ASSERT_EQ(s.lines[1].args.size(), 1u);
+    EXPECT_TRUE(s.lines[1].args[0].isRef);
+    EXPECT_EQ(s.lines[1].args[0].refPath, "Left/Twin");
+    EXPECT_EQ(s.lines[2].value, "Hello there");
+    EXPECT_TRUE(s.lines[2].args[0].quoted);
+    EXPECT_EQ(s.lines[3].op, PlayOp::ExpectPlaying);
+    EXPECT_EQ(s.lines[3].value, "hum");
+    EXPECT_EQ(s.lines[4].value, "");  // any clip
+    EXPECT_EQ(s.lines[5].name, "fade");
+    EXPECT_EQ(s.lines[5].value, "speed 0.5");
+    EXPECT_EQ(s.lines[6].op, PlayOp::ExpectNoTrace);
+    EXPECT_EQ(s.lines[7].name, "Monster");
+    EXPECT_TRUE(s.lines[8].flag);
+    EXPECT_EQ(s.lines[9].component, "Light");
+    EXPECT_FALSE(s.lines[9].flag);
+
+    const runner::PlayLine& damage = s.lines[10];
+    ASSERT_EQ(damage.args.size(), 2u);
+    EXPECT_EQ(std::get<int>(damage.args[0].value.v), 10);
+    EXPECT_EQ(std::get<engine::Vec3>(damage.args[1].value.v), (engine::Vec3{1, 2.5f, -3}));
+    EXPECT_EQ(damage.text, "call Health Damage 10 [1, 2.5, -3]");
+
+    const runner::PlayLine& handle = s.lines[11];
+    ASSERT_EQ(handle.args.size(), 2u);
+    EXPECT_EQ(handle.args[0].refPath, "Player");
+    EXPECT_EQ(handle.args[0].refType, "Provider");
+    EXPECT_EQ(std::get<std::string>(handle.args[1].value.v), "a b");
+
+    EXPECT_EQ(s.lines[12].width, 1344);
+    EXPECT_EQ(s.lines[12].height, 756);
+    EXPECT_EQ(s.lines[13].target, (engine::Vec3{0, -1, 0.5f}));
+    EXPECT_EQ(s.lines[14].op, PlayOp::Shake);
+
+    // Brackets that make no vector stay plain words of a log text.
+    PlayScript log = PlayScript::Parse("1 expect-log [error] [x y] [open\n", "t.play");
+    EXPECT_EQ(log.lines[0].name, "[error] [x y] [open");
+    // Input (accel, shake) cannot fail; every other line can.
+    EXPECT_EQ(s.checkCount(), 13);
+}
+
+TEST(PlayScriptParse, VectorsAndReferencesAsArguments) {
+    struct Case {
+        const char* token;
+        bool ok;
+        bool isRef;
+        const char* path;
+        const char* type;
+    } cases[] = {
+        {"[0,0,0]", true, false, "", ""},    {"[ 1 , -2 , 3e1 ]", true, false, "", ""},
+        {"[1,2]", false, false, "", ""},     {"[1,2,3,4]", false, false, "", ""},
+        {"[,2,3]", false, false, "", ""},    {"[1,2,inf]", false, false, "", ""},
+        {"@Door", true, true, "Door", ""},   {"@Hall/Door:Lock", true, true, "Hall/Door", "Lock"},
+        {"@:Lock", false, true, "", "Lock"}, {"@Door:", false, true, "Door", ""},
+    };
+    for (auto& c : cases) {
+        runner::ScriptArg a;
+        std::string err = runner::ReadScriptArg(c.token, false, a);
+        EXPECT_EQ(err.empty(), c.ok) << c.token << ": " << err;
+        EXPECT_EQ(a.isRef, c.isRef) << c.token;
+        if (c.ok && c.isRef) {
+            EXPECT_EQ(a.refPath, c.path) << c.token;
+            EXPECT_EQ(a.refType, c.type) << c.token;
+        }
+        if (c.ok && !c.isRef)
+            EXPECT_TRUE(std::holds_alternative<engine::Vec3>(a.value.v)) << c.token;
+    }
+    runner::ScriptArg quoted;
+    EXPECT_EQ(runner::ReadScriptArg("@Door", true, quoted), "");
+    EXPECT_FALSE(quoted.isRef) << "quoted text stays text";
+    EXPECT_EQ(std::get<std::string>(quoted.value.v), "@Door");
+}
 
 TEST(PlayScriptParse, ReportsEveryBadLineNotJustTheFirst) {
     auto errors = ErrorsOf("1 tap Door\n2 jump\n3 expect-scene Menu\n4 key-down Nope\n");
