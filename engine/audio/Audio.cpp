@@ -60,8 +60,12 @@ AudioMixer* AudioSource::Mixer() {
     return mixer_;
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
 }
 
 float AudioSource::VoiceVolume(float volumeScale) const {

@@ -59,7 +59,10 @@ class AudioSource : public Behaviour {
     int oneShotsPlaying() const;
     bool paused() const { return paused_; }
 
-    void Awake();
+    // With playOnAwake the clip starts whenever the source comes on (its object activated, the
+    // component enabled); switching it off stops everything it plays.
+    void OnEnable();
+    void OnDisable();
     static void Describe(ClassBuilder<AudioSource>& c);
 
   private:

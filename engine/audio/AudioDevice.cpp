@@ -79,8 +79,10 @@ void NullAudioDevice::Advance(double seconds) {
             v.time += run * std::abs(static_cast<double>(v.pitch));
             double length = v.start.length;
             if (v.loop) {
-                if (length > 0) v.time = std::fmod(v.time, length);
-                else v.time = 0;
+                if (length > 0)
+                    v.time = std::fmod(v.time, length);
+                else
+                    v.time = 0;
             } else if (v.time >= length) {
                 it = voices_.erase(it);
                 continue;

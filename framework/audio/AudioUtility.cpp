@@ -7,8 +7,8 @@ namespace framework {
 using namespace engine;
 
 AudioClip* AudioUtility::PlayRandomClip(AudioSource* source,
-                                        const std::vector<Ref<AudioClip>>& clips,
-                                        Vec2 pitchRange, float volumeScale) {
+                                        const std::vector<Ref<AudioClip>>& clips, Vec2 pitchRange,
+                                        float volumeScale) {
     if (!source || clips.empty()) return nullptr;
     int i = Random::Range(0, static_cast<int>(clips.size()));
     AudioClip* clip = clips[static_cast<size_t>(i)].get();
@@ -17,8 +17,8 @@ AudioClip* AudioUtility::PlayRandomClip(AudioSource* source,
                      std::to_string(i) + " of the list is missing");
         return nullptr;
     }
-    source->pitch = Random::Range(std::min(pitchRange.x, pitchRange.y),
-                                  std::max(pitchRange.x, pitchRange.y));
+    source->pitch =
+        Random::Range(std::min(pitchRange.x, pitchRange.y), std::max(pitchRange.x, pitchRange.y));
     source->PlayOneShot(clip, volumeScale);
     return clip;
 }

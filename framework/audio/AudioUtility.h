@@ -12,9 +12,9 @@ class AudioUtility {
     // plays one clip of `clips`, chosen uniformly, once over whatever the source plays. Draws
     // from the run's seedable Random (the clip first, then the pitch). Returns the clip played;
     // null, with nothing drawn or changed, when there is no source or no clip to choose from.
-    static engine::AudioClip* PlayRandomClip(engine::AudioSource* source,
-                                             const std::vector<engine::Ref<engine::AudioClip>>& clips,
-                                             engine::Vec2 pitchRange, float volumeScale = 1);
+    static engine::AudioClip* PlayRandomClip(
+        engine::AudioSource* source, const std::vector<engine::Ref<engine::AudioClip>>& clips,
+        engine::Vec2 pitchRange, float volumeScale = 1);
 };
 
 // The helper as a component, for scenes and scripts: `Play` plays one of `clips` on `source`

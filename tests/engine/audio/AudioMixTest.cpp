@@ -117,7 +117,8 @@ TEST_P(OneShot, PlaysAtTheScaledVolumeAndEndsOnItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, OneShot,
-                         ::testing::Values(ShotCase{1, 1, false, 1}, ShotCase{0.5f, 0.5f, false, 0.25f},
+                         ::testing::Values(ShotCase{1, 1, false, 1},
+                                           ShotCase{0.5f, 0.5f, false, 0.25f},
                                            ShotCase{0.8f, 1, true, 0}));
 
 TEST(OneShot, SeveralOverlapAndAloneMakeTheSourcePlay) {

@@ -176,6 +176,43 @@ TEST(Play, WithoutAClipPlaysNothing) {
     EXPECT_EQ(s.Traced("sound-played", "(no clip)"), 1);
 }
 
+namespace {
+struct SwitchCase {
+    bool wholeObject;  // else only the component
+    bool playOnAwake;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << (c.wholeObject ? "object" : "component") << (c.playOnAwake ? ", play on awake" : "");
+}
+class SwitchedOff : public ::testing::TestWithParam<SwitchCase> {};
+}  // namespace
+
+TEST_P(SwitchedOff, StopsAndPlaysOnAwakeAgainWhenBackOn) {
+    auto c = GetParam();
+    Speaker s(1);
+    s.source->playOnAwake = c.playOnAwake;
+    s.source->Play();
+    s.source->PlayOneShot(&s.clip);
+    s.w.RunFor(0.3);
+    auto turn = [&](bool on) {
+        if (c.wholeObject)
+            s.source->gameObject().SetActive(on);
+        else
+            s.source->SetEnabled(on);
+    };
+    turn(false);
+    EXPECT_FALSE(s.source->isPlaying());
+    EXPECT_EQ(s.device().voiceCount(), 0u);
+    EXPECT_EQ(s.Traced("sound-stopped", "hum"), 2);
+    turn(true);
+    EXPECT_EQ(s.source->isPlaying(), c.playOnAwake);
+    EXPECT_FLOAT_EQ(s.source->time(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SwitchedOff,
+                         ::testing::Values(SwitchCase{true, true}, SwitchCase{true, false},
+                                           SwitchCase{false, true}, SwitchCase{false, false}));
+
 TEST(Play, OnAwakeStartsTheClip) {
     test::TestWorld w(TenMsFrames());
     auto& obj = w.Create("Radio");
@@ -203,8 +240,10 @@ TEST_P(SoundTrace, NamesTheClipWithItsScaleAndPitch) {
     auto c = GetParam();
     Speaker s(1);
     s.source->pitch = c.pitch;
-    if (c.oneShot) s.source->PlayOneShot(&s.clip, c.volumeScale);
-    else s.source->Play();
+    if (c.oneShot)
+        s.source->PlayOneShot(&s.clip, c.volumeScale);
+    else
+        s.source->Play();
     auto played = s.w.trace().OfKind("sound-played");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].subject, "Speaker");
