@@ -59,6 +59,17 @@ void NullAudioDevice::SetPosition(VoiceId id, const Vec3& position, float spatia
     }
 }
 
+float NullAudioDevice::Heard(VoiceId id) const {
+    const Voice* v = Find(id);
+    if (!v || v->paused || pausedAll) return 0;
+    float blend = std::clamp(v->spatialBlend, 0.f, 1.f);
+    float nearest = std::max(v->minDistance, 1e-3f);
+    float farthest = std::max(v->maxDistance, nearest);
+    float d = std::min(Vec3::Distance(v->position, listenerPosition), farthest);
+    float rolloff = d <= nearest ? 1.f : nearest / d;
+    return v->volume * masterVolume * ((1 - blend) + blend * rolloff);
+}
+
 VoiceState NullAudioDevice::State(VoiceId id) const {
     const Voice* v = Find(id);
     if (!v) return {};

@@ -92,6 +92,10 @@ class NullAudioDevice : public AudioDevice {
 
     // The voice, or null once it ended or was stopped.
     const Voice* Find(VoiceId id) const;
+    // How loud the listener hears the voice (0 when gone): its volume times the master volume
+    // times, for the spatial part of its blend, the inverse-distance roll-off (full up to
+    // minDistance, minDistance / distance beyond it, held at its maxDistance level farther out).
+    float Heard(VoiceId id) const;
     size_t voiceCount() const { return voices_.size(); }
 
     Vec3 listenerPosition;

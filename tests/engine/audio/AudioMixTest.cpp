@@ -159,3 +159,48 @@ TEST(Device, IsTheNullDeviceAsAService) {
     Speaker s(1);
     EXPECT_EQ(&s.w.app().Get<AudioDevice>(), static_cast<AudioDevice*>(&s.device()));
 }
+
+namespace {
+struct HeardCase {
+    float blend, distance, heard;
+};
+void PrintTo(const HeardCase& c, std::ostream* os) {
+    *os << "blend " << c.blend << " at " << c.distance;
+}
+class Heard : public ::testing::TestWithParam<HeardCase> {};
+}  // namespace
+
+// Volume 0.5, heard in full up to 2 m, held at its 20 m level beyond.
+TEST_P(Heard, FallsOffWithDistanceForTheSpatialPart) {
+    auto c = GetParam();
+    Speaker s(5);
+    s.w.Create("Ears").Add<AudioListener>();
+    s.source->gameObject().transform().SetPosition({0, 0, c.distance});
+    s.source->volume = 0.5f;
+    s.source->spatialBlend = c.blend;
+    s.source->minDistance = 2;
+    s.source->maxDistance = 20;
+    s.source->Play();
+    s.w.Tick();
+    EXPECT_NEAR(s.device().Heard(1), c.heard, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Heard,
+                         ::testing::Values(HeardCase{0, 10, 0.5f}, HeardCase{1, 1, 0.5f},
+                                           HeardCase{1, 4, 0.25f}, HeardCase{1, 40, 0.05f},
+                                           HeardCase{0.5f, 4, 0.375f}));
+
+TEST(Heard, NothingWhilePausedOrGone) {
+    Speaker s(0.5f);
+    s.source->Play();
+    AudioListener::SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(s.device().Heard(1), 0.5f);
+    s.source->Pause();
+    EXPECT_FLOAT_EQ(s.device().Heard(1), 0);
+    s.source->UnPause();
+    AudioListener::SetPause(true);
+    EXPECT_FLOAT_EQ(s.device().Heard(1), 0);
+    AudioListener::SetPause(false);
+    s.w.RunFor(0.6);
+    EXPECT_FLOAT_EQ(s.device().Heard(1), 0);
+}
