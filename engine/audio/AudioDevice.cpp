@@ -87,7 +87,9 @@ void NullAudioDevice::Advance(double seconds) {
             v.delay = std::max(0.0, v.delay);
         }
         if (!v.paused && run > 0) {
-            v.time += run * std::abs(static_cast<double>(v.pitch));
+            // A pitch that is not a number holds the voice rather than spoiling its time.
+            double rate = std::isfinite(v.pitch) ? std::abs(static_cast<double>(v.pitch)) : 0;
+            v.time += run * rate;
             double length = v.start.length;
             if (v.loop) {
                 if (length > 0)

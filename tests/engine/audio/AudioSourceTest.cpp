@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AudioTestSupport.h"
 
 using namespace audiotest;
@@ -34,13 +36,16 @@ INSTANTIATE_TEST_SUITE_P(Pitches, ClipEnd,
                                            EndCase{1, 0.3f, 1 / 0.3},
                                            EndCase{1, -2, 0.5}));  // backwards: same rate
 
-TEST(ClipEnd, AZeroPitchHoldsTheClip) {
-    Speaker s(0.5f);
-    s.source->pitch = 0;
-    s.source->Play();
-    s.w.RunFor(2);
-    EXPECT_TRUE(s.source->isPlaying());
-    EXPECT_FLOAT_EQ(s.source->time(), 0);
+TEST(ClipEnd, AZeroOrInvalidPitchHoldsTheClip) {
+    for (float pitch :
+         {0.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Speaker s(0.5f);
+        s.source->pitch = pitch;
+        s.source->Play();
+        s.w.RunFor(2);
+        EXPECT_TRUE(s.source->isPlaying()) << pitch;
+        EXPECT_FLOAT_EQ(s.source->time(), 0) << pitch;
+    }
 }
 
 namespace {
