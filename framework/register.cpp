@@ -1,5 +1,6 @@
 #include "framework/register.h"
 
+#include "framework/audio/register.h"
 #include "framework/damage/register.h"
 #include "framework/effects/register.h"
 #include "framework/look/register.h"
@@ -12,6 +13,7 @@ void RegisterFramework(engine::Setup& s) {
     RegisterDamage(s);
     RegisterEffects(s);
     RegisterLook(s);
+    RegisterAudioUtility(s);
 }
 
 }  // namespace framework
