@@ -4,6 +4,7 @@
 #include "engine/core/register.h"
 #include "engine/gui/register.h"
 #include "engine/input/register.h"
+#include "engine/movie/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/prefs/register.h"
@@ -22,6 +23,7 @@ void RegisterEngine(Setup& s) {
     RegisterNav(s);
     RegisterAudio(s);
     RegisterGui(s);
+    RegisterMovie(s);
 }
 
 }  // namespace engine

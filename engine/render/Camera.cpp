@@ -26,7 +26,8 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
         .field("depth", &Camera::depth)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("cullingMask", &Camera::cullingMask);
 }
 
 void Camera::OnEnable() {

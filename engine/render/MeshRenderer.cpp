@@ -1,0 +1,65 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ClassBuilder.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+void MeshFilter::Describe(ClassBuilder<MeshFilter>& c) {
+    c.field("mesh", &MeshFilter::mesh);
+}
+
+void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
+    c.field("materials", &MeshRenderer::sharedMaterials)
+        .property("sharedMaterial", &MeshRenderer::sharedMaterial);
+}
+
+Material* MeshRenderer::sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get();
+}
+
+void MeshRenderer::SetSharedMaterial(Material* m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.emplace_back(m);
+    else
+        sharedMaterials.front() = m;
+}
+
+int MeshRenderer::layer() const {
+    return gameObject().layer;
+}
+
+Material* MeshRenderer::InstanceAt(size_t slot) {
+    if (slot >= sharedMaterials.size()) sharedMaterials.resize(slot + 1);
+    Material* cur = sharedMaterials[slot].get();
+    bool mine = std::any_of(owned_.begin(), owned_.end(),
+                            [cur](const auto& m) { return m.get() == cur; });
+    if (cur && mine) return cur;
+    std::unique_ptr<Material> inst;
+    if (cur) {
+        inst = Material::InstanceOf(*cur);
+    } else {
+        inst = std::make_unique<Material>(Shader::Find("Standard"));
+        inst->name = "Default-Material (Instance)";
+    }
+    Material* out = inst.get();
+    owned_.push_back(std::move(inst));
+    sharedMaterials[slot] = out;
+    return out;
+}
+
+Material* MeshRenderer::material() {
+    return InstanceAt(0);
+}
+
+std::vector<Material*> MeshRenderer::materials() {
+    std::vector<Material*> out;
+    size_t n = std::max<size_t>(1, sharedMaterials.size());
+    for (size_t i = 0; i < n; ++i) out.push_back(InstanceAt(i));
+    return out;
+}
+
+}  // namespace engine
