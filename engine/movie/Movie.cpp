@@ -15,10 +15,14 @@ const char* ControlModeName(FullScreenMovieControlMode m) {
 
 const char* MovieEndName(MovieEnd e) {
     switch (e) {
-        case MovieEnd::Finished: return "finished";
-        case MovieEnd::Touched: return "touched";
-        case MovieEnd::Missing: return "missing";
-        case MovieEnd::Replaced: return "replaced";
+        case MovieEnd::Finished:
+            return "finished";
+        case MovieEnd::Touched:
+            return "touched";
+        case MovieEnd::Missing:
+            return "missing";
+        case MovieEnd::Replaced:
+            return "replaced";
     }
     return "?";
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 void Light::Describe(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type)
+    c.field("lightType", &Light::type)  // "type" names the component in scenes
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

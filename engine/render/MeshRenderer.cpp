@@ -35,8 +35,8 @@ int MeshRenderer::layer() const {
 Material* MeshRenderer::InstanceAt(size_t slot) {
     if (slot >= sharedMaterials.size()) sharedMaterials.resize(slot + 1);
     Material* cur = sharedMaterials[slot].get();
-    bool mine = std::any_of(owned_.begin(), owned_.end(),
-                            [cur](const auto& m) { return m.get() == cur; });
+    bool mine =
+        std::any_of(owned_.begin(), owned_.end(), [cur](const auto& m) { return m.get() == cur; });
     if (cur && mine) return cur;
     std::unique_ptr<Material> inst;
     if (cur) {

@@ -13,7 +13,8 @@
 namespace engine {
 
 void ParticleSystem::EmissionModule::Describe(ClassBuilder<EmissionModule>& c) {
-    c.field("enabled", &EmissionModule::enabled).field("rateOverTime", &EmissionModule::rateOverTime);
+    c.field("enabled", &EmissionModule::enabled)
+        .field("rateOverTime", &EmissionModule::rateOverTime);
 }
 
 void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {

@@ -58,8 +58,8 @@ class ParticleSystem : public Component {
     void Report(const char* what) const;
     void Spawn(int n);
     State state_ = State::Stopped;
-    float time_ = 0;      // seconds into the current cycle
-    float pending_ = 0;   // fraction of a particle owed by the emission rate
+    float time_ = 0;     // seconds into the current cycle
+    float pending_ = 0;  // fraction of a particle owed by the emission rate
     std::vector<float> ages_;
 };
 

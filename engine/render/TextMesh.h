@@ -24,11 +24,12 @@ enum class TextAnchor {
 };
 constexpr auto EnumNames(TextAnchor) {
     using A = TextAnchor;
-    return std::array{std::pair{"UpperLeft", A::UpperLeft},   std::pair{"UpperCenter", A::UpperCenter},
-                      std::pair{"UpperRight", A::UpperRight}, std::pair{"MiddleLeft", A::MiddleLeft},
-                      std::pair{"MiddleCenter", A::MiddleCenter},
-                      std::pair{"MiddleRight", A::MiddleRight}, std::pair{"LowerLeft", A::LowerLeft},
-                      std::pair{"LowerCenter", A::LowerCenter}, std::pair{"LowerRight", A::LowerRight}};
+    return std::array{
+        std::pair{"UpperLeft", A::UpperLeft},       std::pair{"UpperCenter", A::UpperCenter},
+        std::pair{"UpperRight", A::UpperRight},     std::pair{"MiddleLeft", A::MiddleLeft},
+        std::pair{"MiddleCenter", A::MiddleCenter}, std::pair{"MiddleRight", A::MiddleRight},
+        std::pair{"LowerLeft", A::LowerLeft},       std::pair{"LowerCenter", A::LowerCenter},
+        std::pair{"LowerRight", A::LowerRight}};
 }
 
 // Text shown in the world (a bomb's countdown display). A change of its text or colour shows in
