@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/RenderScene.h"
@@ -19,10 +20,11 @@ void Light::Describe(ClassBuilder<Light>& c) {
 void Light::Awake() {
     seenColor = color;
     seenIntensity = intensity;
+    wokeInFrame_ = Time::frameCount();
     RenderScene::Add(this);
 }
 void Light::OnEnable() {
-    if (started()) Trace::Add("light", gameObject().Path(), "on");
+    if (Time::frameCount() != wokeInFrame_) Trace::Add("light", gameObject().Path(), "on");
 }
 void Light::OnDisable() {
     if (Runtime::TryCurrent()) Trace::Add("light", gameObject().Path(), "off");

@@ -35,6 +35,9 @@ class Light : public Behaviour {
     // What the trace last reported.
     Color seenColor;
     float seenIntensity = 1;
+
+  private:
+    int wokeInFrame_ = -1;  // switching on while the object is set up is not a change
 };
 
 }  // namespace engine

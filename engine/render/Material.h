@@ -47,7 +47,7 @@ class Material : public Asset {
 
     // "_Color" and "_MainTex".
     Color color() const { return GetColor("_Color"); }
-    void SetColorShortcut(Color c) { SetColor("_Color", c); }
+    void SetColor(Color c) { SetColor("_Color", c); }
     Texture* mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(Texture* t) { SetTexture("_MainTex", t); }
 

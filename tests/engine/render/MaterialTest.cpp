@@ -138,7 +138,8 @@ TEST(RenderAssets, BadEntriesAreRefusedNamingTheEntry) {
         std::vector<const char*> mentions;
     };
     std::vector<Case> cases = {
-        {"unknown shader", R"({"materials": [{"name": "rust", "shader": "Nope/Shiny"}]})",
+        {"unknown shader",
+         R"({"materials": [{"name": "rust", "shader": "Nope/Shiny"}]})",
          {"materials \"rust\"", "no shader named \"Nope/Shiny\""}},
         {"no shader", R"({"materials": [{"name": "rust"}]})", {"materials \"rust\"", "shader"}},
         {"declared type differs",

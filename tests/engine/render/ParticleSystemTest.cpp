@@ -15,7 +15,7 @@ namespace {
 struct Step {
     std::function<void(ParticleSystem&)> act;  // done before the time passes
     double seconds;
-    int expected;  // particle count afterwards, within one particle
+    int expected;       // particle count afterwards, within one particle
     const char* state;  // "playing", "paused" or "stopped"
 };
 struct Case {
@@ -39,7 +39,9 @@ TEST(ParticleSystem, CountsFollowEmissionLifetimeAndTheControls) {
              p.emission.rateOverTime = 10;
              p.startLifetime = 1;
          },
-         {{Nothing, 0.5, 5, "playing"}, {Nothing, 0.5, 10, "playing"}, {Nothing, 2, 10, "playing"}}},
+         {{Nothing, 0.5, 5, "playing"},
+          {Nothing, 0.5, 10, "playing"},
+          {Nothing, 2, 10, "playing"}}},
         {"stop lets particles live out; nothing new is emitted",
          [](ParticleSystem& p) {
              p.emission.rateOverTime = 20;

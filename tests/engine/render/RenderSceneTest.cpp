@@ -16,6 +16,7 @@ const char* kScene = R"({"objects": [
   {"name": "Lamp", "components": [
     {"type": "Light", "lightType": "Spot", "color": [1, 0.5, 0.25, 1], "intensity": 2.5, "range": 7,
      "spotAngle": 45}]},
+  {"name": "Spare", "components": [{"type": "Light", "enabled": false}]},
   {"name": "Timer", "components": [
     {"type": "TextMesh", "text": "05:00", "color": [1, 0, 0, 1], "fontSize": 32,
      "characterSize": 0.1, "anchor": "MiddleCenter"}]},
@@ -85,16 +86,17 @@ TEST(RenderScene, ChangesMadeByScriptsShowInTheTraceOncePerChange) {
     r.w->Tick(3);
     light->SetEnabled(false);
     light->SetEnabled(true);
+    GameObject::Find("Spare")->GetComponent<Light>()->SetEnabled(true);
     text->text = "04:59";  // the same text again: no change
     r.w->Tick();
     std::vector<std::string> seen;
     for (const auto& e : r.w->trace().events())
         if (e.kind == "light" || e.kind == "text-mesh" || e.kind == "portal")
             seen.push_back(e.kind + " " + e.subject + " " + e.detail);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "light Lamp intensity 0.5", "light Lamp color (0,0,1,1)",
-                        "text-mesh Timer 04:59", "portal Doorway open", "light Lamp off",
-                        "light Lamp on"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"light Lamp intensity 0.5", "light Lamp color (0,0,1,1)",
+                                        "text-mesh Timer 04:59", "portal Doorway open",
+                                        "light Lamp off", "light Lamp on", "light Spare on"}));
 }
 
 }  // namespace
