@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -15,6 +16,13 @@ void MeshFilter::Describe(ClassBuilder<MeshFilter>& c) {
 void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
     c.field("materials", &MeshRenderer::sharedMaterials)
         .property("sharedMaterial", &MeshRenderer::sharedMaterial);
+}
+
+void MeshRenderer::OnEnable() {
+    RenderScene::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderScene::Remove(this);
 }
 
 Material* MeshRenderer::sharedMaterial() const {

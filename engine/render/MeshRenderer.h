@@ -26,6 +26,8 @@ class MeshRenderer : public Behaviour {
     bool hasInstance() const { return !owned_.empty(); }
     int layer() const;
 
+    void OnEnable();
+    void OnDisable();
     static void Describe(ClassBuilder<MeshRenderer>& c);
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionPortal.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
@@ -42,6 +43,14 @@ void RenderScene::Add(TextMesh* c) {
 }
 void RenderScene::Add(OcclusionPortal* c) {
     if (auto* s = Scene()) Track(s->portals, c);
+}
+
+void RenderScene::Add(MeshRenderer* c) {
+    if (auto* s = Scene()) Track(s->renderers, c);
+}
+void RenderScene::Remove(MeshRenderer* c) {
+    if (auto* s = Scene())
+        std::erase_if(s->renderers, [c](const Ref<MeshRenderer>& r) { return !r || r.get() == c; });
 }
 
 void RenderScene::SimulateParticles(float dt) {

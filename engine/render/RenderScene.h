@@ -10,6 +10,7 @@ class Light;
 class ParticleSystem;
 class TextMesh;
 class OcclusionPortal;
+class MeshRenderer;
 
 // The render-side components of the running game, so that one frame step can advance the
 // particle systems and notice what scripts changed on lights, 3D texts and portals.
@@ -18,6 +19,7 @@ struct RenderScene {
     std::vector<Ref<ParticleSystem>> particles;
     std::vector<Ref<TextMesh>> texts;
     std::vector<Ref<OcclusionPortal>> portals;
+    std::vector<Ref<MeshRenderer>> renderers;  // enabled ones, in enable order
 
     template <class T>
     static void Track(std::vector<Ref<T>>& list, T* c) {
@@ -31,6 +33,8 @@ struct RenderScene {
     static void Add(ParticleSystem* c);
     static void Add(TextMesh* c);
     static void Add(OcclusionPortal* c);
+    static void Add(MeshRenderer* c);
+    static void Remove(MeshRenderer* c);
 
     // The frame steps.
     void SimulateParticles(float dt);

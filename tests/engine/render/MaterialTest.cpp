@@ -191,6 +191,10 @@ TEST(CameraCulling, ACameraDrawsOnlyTheRenderersOfItsLayers) {
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0].renderers, (std::vector<std::string>{"Wall"}));
     EXPECT_EQ(views[1].renderers, (std::vector<std::string>{"Hud"}));
+    wall.SetActive(false);
+    hidden.GetComponent<MeshRenderer>()->SetEnabled(true);
+    w.Tick();
+    EXPECT_EQ(views[0].renderers, (std::vector<std::string>{"Hidden"}));
 }
 
 }  // namespace
