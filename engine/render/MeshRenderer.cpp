@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderScene.h"
@@ -43,9 +44,7 @@ int MeshRenderer::layer() const {
 Material* MeshRenderer::InstanceAt(size_t slot) {
     if (slot >= sharedMaterials.size()) sharedMaterials.resize(slot + 1);
     Material* cur = sharedMaterials[slot].get();
-    bool mine =
-        std::any_of(owned_.begin(), owned_.end(), [cur](const auto& m) { return m.get() == cur; });
-    if (cur && mine) return cur;
+    if (cur && std::find(mine_.begin(), mine_.end(), cur) != mine_.end()) return cur;
     std::unique_ptr<Material> inst;
     if (cur) {
         inst = Material::InstanceOf(*cur);
@@ -54,7 +53,12 @@ Material* MeshRenderer::InstanceAt(size_t slot) {
         inst->name = "Default-Material (Instance)";
     }
     Material* out = inst.get();
-    owned_.push_back(std::move(inst));
+    mine_.push_back(out);
+    Runtime* run = Runtime::TryCurrent();
+    if (RenderScene* scene = run ? run->TryGet<RenderScene>() : nullptr)
+        scene->instances.push_back(std::move(inst));
+    else
+        owned_.push_back(std::move(inst));
     sharedMaterials[slot] = out;
     return out;
 }

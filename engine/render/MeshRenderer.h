@@ -23,7 +23,7 @@ class MeshRenderer : public Behaviour {
     Material* material();
     void SetMaterial(Material* m) { SetSharedMaterial(m); }
     std::vector<Material*> materials();
-    bool hasInstance() const { return !owned_.empty(); }
+    bool hasInstance() const { return !mine_.empty(); }
     int layer() const;
 
     void OnEnable();
@@ -32,7 +32,8 @@ class MeshRenderer : public Behaviour {
 
   private:
     Material* InstanceAt(size_t slot);
-    std::vector<std::unique_ptr<Material>> owned_;
+    std::vector<std::unique_ptr<Material>> owned_;  // without a run only
+    std::vector<const Material*> mine_;             // the copies this renderer made
 };
 
 }  // namespace engine

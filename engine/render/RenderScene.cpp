@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionPortal.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,6 +32,8 @@ void Prune(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& r) { return !r; });
 }
 }  // namespace
+
+RenderScene::~RenderScene() = default;
 
 void RenderScene::Add(Light* c) {
     if (auto* s = Scene()) Track(s->lights, c);

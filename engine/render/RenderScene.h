@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@ class ParticleSystem;
 class TextMesh;
 class OcclusionPortal;
 class MeshRenderer;
+class Material;
 
 // The render-side components of the running game, so that one frame step can advance the
 // particle systems and notice what scripts changed on lights, 3D texts and portals.
@@ -20,6 +22,10 @@ struct RenderScene {
     std::vector<Ref<TextMesh>> texts;
     std::vector<Ref<OcclusionPortal>> portals;
     std::vector<Ref<MeshRenderer>> renderers;  // enabled ones, in enable order
+    // Renderers' own material copies. They outlive their renderer, as a copy of the renderer
+    // (an instantiated prefab) may still draw with it, and go with the run.
+    std::vector<std::unique_ptr<Material>> instances;
+    ~RenderScene();
 
     template <class T>
     static void Track(std::vector<Ref<T>>& list, T* c) {

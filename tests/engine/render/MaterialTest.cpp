@@ -80,6 +80,26 @@ TEST(Material, AnInstanceChangesOneRendererTheSharedAssetChangesAllThatShareIt) 
     EXPECT_EQ(changes[1].subject, "wall");
 }
 
+TEST(Material, ACopiedRendererGetsItsOwnInstanceAndOutlivesTheOriginal) {
+    AssetRig r;
+    r.Load(kAssets);
+    auto& original = r.w.Create("Doll");
+    auto& mr = original.AddComponent<MeshRenderer>();
+    mr.SetSharedMaterial(r.db().Find<Material>("wall"));
+    mr.material()->SetFloat("_DissolvePower", 0.5f);
+    GameObject& copy = r.w.world().Instantiate(original);
+    auto* cr = copy.GetComponent<MeshRenderer>();
+    ASSERT_EQ(cr->sharedMaterial(), mr.sharedMaterial()) << "a copy draws with the same material";
+    Material* own = cr->material();
+    EXPECT_NE(own, mr.material()) << "and asking for its material gives it a copy of its own";
+    EXPECT_FLOAT_EQ(own->GetFloat("_DissolvePower"), 0.5f);
+    Material* originals = mr.material();
+    Destroy(&original);
+    r.w.Tick();
+    EXPECT_EQ(cr->sharedMaterial(), own);
+    EXPECT_FLOAT_EQ(originals->GetFloat("_DissolvePower"), 0.5f) << "still alive";
+}
+
 TEST(Material, PropertiesReadBackWithShaderDefaultsAndHasPropertyKnowsBoth) {
     AssetRig r;
     r.Load(kAssets);
