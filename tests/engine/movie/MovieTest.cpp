@@ -14,9 +14,9 @@ using namespace engine;
 namespace {
 
 struct MovieRig {
-    test::ContentFolder c{test::Scenes{{"Main", R"({"objects": []})"}}};
+    test::ContentFolder c;
     std::unique_ptr<test::TestWorld> w;
-    MovieRig() {
+    explicit MovieRig(const char* scene = R"({"objects": []})") : c(test::Scenes{{"Main", scene}}) {
         c.Write("assets.json", R"({"movies": [
             {"name": "ed_1024_512kb.mp4", "length": 2},
             {"name": "intro", "path": "movies/intro.mp4", "length": 1}]})");
@@ -79,6 +79,21 @@ TEST(Movie, EndsAfterItsLengthOrOnATouchWhenItsControlModeSaysSo) {
         EXPECT_EQ(ended[0].detail, MovieEndName(k.why));
         EXPECT_TRUE(r.w->trace().Has("movie-started", k.path));
     }
+}
+
+TEST(Movie, AVideoPlayerOfASceneStartsWhenEnabledAndStopsOnATouch) {
+    MovieRig r(R"({"objects": [{"name": "Video", "components": [
+        {"type": "VideoPlayer", "playOnEnable": true, "path": "ed_1024_512kb.mp4",
+         "backgroundColor": [0, 0, 0, 1], "controlMode": "CancelOnInput",
+         "scalingMode": "AspectFill"}]}]})");
+    ASSERT_TRUE(r.movies().current);
+    EXPECT_EQ(r.movies().current->path, "ed_1024_512kb.mp4");
+    EXPECT_EQ(r.movies().current->scalingMode, FullScreenMovieScalingMode::AspectFill);
+    r.w->RunFor(0.3);
+    r.Touch();
+    r.w->Tick();
+    ASSERT_EQ(r.movies().ended.size(), 1u);
+    EXPECT_EQ(r.movies().ended[0].second, MovieEnd::Touched);
 }
 
 TEST(Movie, AMissingFileIsLoggedAndEndsAtOnce) {
