@@ -5,6 +5,7 @@
 #include "engine/core/register.h"
 #include "engine/gui/register.h"
 #include "engine/input/register.h"
+#include "engine/movie/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/prefs/register.h"
@@ -26,6 +27,7 @@ void RegisterEngine(Setup& s) {
     RegisterAnim(s);
     RegisterGui(s);
     RegisterUi(s);
+    RegisterMovie(s);
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor)
-        // Cameras live in a per-process list; a new Application starts with none.
+        .field("cullingMask", &Camera::cullingMask)
+        // Cameras live in a per-process list; a new run starts with none.
         .sharedReset([] { Cameras().clear(); });
 }
 

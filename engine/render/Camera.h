@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/FieldTraits.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ class Camera : public Behaviour {
     bool orthographic = false;
     float orthographicSize = 5;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
-    Rect rect{0, 0, 1, 1};  // normalised viewport
+    Rect rect{0, 0, 1, 1};       // normalised viewport
+    LayerMask cullingMask{~0u};  // the layers it draws; scenes write a list of layer names
 
     // Screen coordinates: pixels, origin bottom left.
     Ray ScreenPointToRay(Vec2 screen) const;

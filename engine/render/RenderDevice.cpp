@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -11,6 +13,11 @@ void NullRenderDevice::RenderCamera(const Camera& camera) {
     View v{camera.gameObject().Path(), camera.depth, {}};
     if (auto* k = Runtime::Current().TryGet<ShaderKeywords>())
         v.keywords.assign(k->enabled.begin(), k->enabled.end());
+    uint32_t mask = camera.cullingMask;
+    if (auto* scene = Runtime::Current().TryGet<RenderScene>())
+        for (const Ref<MeshRenderer>& r : scene->renderers)
+            if (r && r->isActiveAndEnabled() && (mask & (1u << r->layer())))
+                v.renderers.push_back(r->gameObject().Path());
     building_.push_back(std::move(v));
 }
 

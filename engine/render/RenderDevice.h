@@ -23,7 +23,8 @@ class NullRenderDevice : public RenderDevice {
     struct View {
         std::string camera;  // the camera's object path
         float depth = 0;
-        std::vector<std::string> keywords;  // global shader keywords on while it rendered
+        std::vector<std::string> keywords;   // global shader keywords on while it rendered
+        std::vector<std::string> renderers;  // objects of the enabled renderers in its mask
     };
     void BeginFrame() override { building_.clear(); }
     void RenderCamera(const Camera& camera) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/Assets.h"
 
 namespace engine {
 
@@ -10,6 +11,37 @@ ShaderKeywords& Keywords() {
     return Runtime::Current().Get<ShaderKeywords>();
 }
 }  // namespace
+
+const char* ShaderPropertyTypeName(ShaderPropertyType t) {
+    switch (t) {
+        case ShaderPropertyType::Float:
+            return "float";
+        case ShaderPropertyType::Color:
+            return "color";
+        case ShaderPropertyType::Vector:
+            return "vector";
+        case ShaderPropertyType::Texture:
+            return "texture";
+    }
+    return "?";
+}
+
+const ShaderProperty* Shader::FindProperty(std::string_view name) const {
+    for (const auto& p : properties)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+Shader* Shader::Find(std::string_view name) {
+    Runtime* run = Runtime::TryCurrent();
+    if (!run) return nullptr;
+    auto* db = run->TryGet<AssetDatabase>();
+    if (!db) return nullptr;
+    if (Shader* s = db->Find<Shader>(name)) return s;
+    constexpr std::string_view legacy = "Legacy Shaders/";
+    if (name.starts_with(legacy)) return db->Find<Shader>(name.substr(legacy.size()));
+    return nullptr;
+}
 
 void Shader::EnableKeyword(const std::string& keyword) {
     if (Keywords().enabled.insert(keyword).second) Trace::Add("keyword-on", keyword);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 
@@ -31,29 +32,6 @@ class Graphic : public Behaviour {
     template <class T>
     static void DescribeGraphic(ClassBuilder<T>& c);
 };
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-constexpr auto EnumNames(TextAnchor) {
-    return std::array{std::pair{"UpperLeft", TextAnchor::UpperLeft},
-                      std::pair{"UpperCenter", TextAnchor::UpperCenter},
-                      std::pair{"UpperRight", TextAnchor::UpperRight},
-                      std::pair{"MiddleLeft", TextAnchor::MiddleLeft},
-                      std::pair{"MiddleCenter", TextAnchor::MiddleCenter},
-                      std::pair{"MiddleRight", TextAnchor::MiddleRight},
-                      std::pair{"LowerLeft", TextAnchor::LowerLeft},
-                      std::pair{"LowerCenter", TextAnchor::LowerCenter},
-                      std::pair{"LowerRight", TextAnchor::LowerRight}};
-}
 
 // A text label. Every change of its text shows in the trace as "ui-text".
 class Text : public Graphic {
