@@ -1,9 +1,13 @@
 #include "framework/register.h"
 
+#include "framework/camera/register.h"
+#include "framework/controls/register.h"
 #include "framework/damage/register.h"
 #include "framework/effects/register.h"
+#include "framework/interaction/register.h"
 #include "framework/look/register.h"
 #include "framework/player/register.h"
+#include "framework/timers/register.h"
 
 namespace framework {
 
@@ -12,6 +16,10 @@ void RegisterFramework(engine::Setup& s) {
     RegisterDamage(s);
     RegisterEffects(s);
     RegisterLook(s);
+    RegisterCamera(s);
+    RegisterInteraction(s);
+    RegisterControls(s);
+    RegisterTimers(s);
 }
 
 }  // namespace framework
