@@ -49,8 +49,9 @@ bool FirstPersonCamera::lookEnabled() const {
 
 void FirstPersonCamera::Shake(float amplitude, float speed, float duration) {
     if (!(amplitude >= 0) || !(speed >= 0) || !(duration >= 0)) {
-        Log::Error(gameObject().Path() + ": a camera shake needs amplitude, speed and duration "
-                                         "of zero or more");
+        Log::Error(gameObject().Path() +
+                   ": a camera shake needs amplitude, speed and duration "
+                   "of zero or more");
         return;
     }
     shakeAmp_ = amplitude;
@@ -86,7 +87,8 @@ void FirstPersonCamera::LateUpdate() {
     if (auto* fpc = InParents<FirstPersonController>(gameObject())) {
         Vec3 v = fpc->velocity();
         const float speed = std::hypot(v.x, v.z) * 100;  // cm/s
-        if (headBobMaxInputVelocity > 0) weight = std::clamp(speed / headBobMaxInputVelocity, 0.f, 1.f);
+        if (headBobMaxInputVelocity > 0)
+            weight = std::clamp(speed / headBobMaxInputVelocity, 0.f, 1.f);
     }
     if (weight > 0) {
         bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * kTau * weight, kTau);
@@ -100,7 +102,8 @@ void FirstPersonCamera::LateUpdate() {
     float swayY = idleShakeAmount * 0.5f * std::sin(t * shakeSpeed * kTau * 0.7f + 1);
     const float a = shakeAmplitude();
     if (a > 0) {
-        const float phase = static_cast<float>(Time::state().time - shakeStart_) * shakeSpeed_ * kTau;
+        const float phase =
+            static_cast<float>(Time::state().time - shakeStart_) * shakeSpeed_ * kTau;
         swayX += a * std::sin(phase);
         swayY += a * std::cos(phase * 1.3f);
     }

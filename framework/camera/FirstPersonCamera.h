@@ -18,14 +18,14 @@ class FirstPersonCamera : public engine::Behaviour {
   public:
     engine::Ref<TouchLook> look;  // the player's look control; found up the parents if unset
     bool allowLookInput = true;
-    float pitchUpLimit = 80;    // degrees above the horizon
-    float pitchDownLimit = 80;  // degrees below it
-    float shakeSpeed = 0.1f;    // idle sway, cycles per second
-    float idleShakeAmount = 0;  // idle sway, degrees
-    float headBobAmount = 0.04f;           // metres up and down at full speed
-    float headBobFrequency = 1.8f;         // bobs per second at full speed
-    float headBobMaxInputVelocity = 100;   // cm/s from which head-bob is full
-    float defaultShakeSpeed = 12;          // for the one-parameter Shake of scenes
+    float pitchUpLimit = 80;              // degrees above the horizon
+    float pitchDownLimit = 80;            // degrees below it
+    float shakeSpeed = 0.1f;              // idle sway, cycles per second
+    float idleShakeAmount = 0;            // idle sway, degrees
+    float headBobAmount = 0.04f;          // metres up and down at full speed
+    float headBobFrequency = 1.8f;        // bobs per second at full speed
+    float headBobMaxInputVelocity = 100;  // cm/s from which head-bob is full
+    float defaultShakeSpeed = 12;         // for the one-parameter Shake of scenes
     float defaultShakeDuration = 0.5f;
 
     void Awake();

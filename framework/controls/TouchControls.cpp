@@ -15,11 +15,16 @@ bool TouchControls::Live(const Ref<GameObject>& shown) const {
 
 bool TouchControls::Hit(Control c, Vec2 p) const {
     switch (c) {
-        case Control::Move: return moveArea.Contains(p);
-        case Control::Look: return lookArea.Contains(p);
-        case Control::Run: return Live(runObject) && runButton.Contains(p);
-        case Control::Interact: return Live(interactObject) && interactButton.Contains(p);
-        case Control::Record: return Live(recordObject) && recordButton.Contains(p);
+        case Control::Move:
+            return moveArea.Contains(p);
+        case Control::Look:
+            return lookArea.Contains(p);
+        case Control::Run:
+            return Live(runObject) && runButton.Contains(p);
+        case Control::Interact:
+            return Live(interactObject) && interactButton.Contains(p);
+        case Control::Record:
+            return Live(recordObject) && recordButton.Contains(p);
     }
     return false;
 }
@@ -49,8 +54,8 @@ void TouchControls::Poll() {
         if (it == fingers_.end()) {
             if (t.phase != TouchPhase::Began) continue;
             // Buttons first: they sit on top of the pads.
-            for (Control c : {Control::Run, Control::Interact, Control::Record, Control::Move,
-                              Control::Look}) {
+            for (Control c :
+                 {Control::Run, Control::Interact, Control::Record, Control::Move, Control::Look}) {
                 if (!Hit(c, t.position)) continue;
                 if (c == Control::Move && moveFinger_ >= 0) continue;
                 if (c == Control::Look && lookFinger_ >= 0) continue;

@@ -13,7 +13,8 @@ using namespace engine;
 void Interactable::Start() {
     cachedTransform = &transform();
     PlayerEventHandler* p = nullptr;
-    if (GameObject* go = GameObject::FindWithTag("Player")) p = go->GetComponent<PlayerEventHandler>();
+    if (GameObject* go = GameObject::FindWithTag("Player"))
+        p = go->GetComponent<PlayerEventHandler>();
     FindPlayer(p);
 }
 

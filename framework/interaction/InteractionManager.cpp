@@ -21,8 +21,10 @@ Interactable* OwnerOf(const Collider& c) {
 
 void InteractionManager::Awake() {
     player_ = GetComponent<PlayerEventHandler>();
-    if (!player_) Log::Warning(gameObject().Path() + ": the interaction manager has no player "
-                               "event handler on its object; nothing can be used");
+    if (!player_)
+        Log::Warning(gameObject().Path() +
+                     ": the interaction manager has no player "
+                     "event handler on its object; nothing can be used");
 }
 
 Transform& InteractionManager::eye() const {

@@ -72,7 +72,10 @@ size_t PlayerEventHandler::listenerCount() const {
 }
 
 void PlayerEventHandler::PressButton(std::string name) {
-    pressed_[std::move(name)] = Time::frameCount();
+    int64_t frame = Time::frameCount();
+    if (Application* app = Application::TryCurrent())
+        if (auto* f = app->TryGet<PlayerFrame>(); f && !f->running) ++frame;
+    pressed_[std::move(name)] = frame;
 }
 
 bool PlayerEventHandler::ButtonDown(std::string_view name) const {

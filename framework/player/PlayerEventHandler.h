@@ -12,6 +12,12 @@ namespace framework {
 class Interactable;
 class InteractionManager;
 
+// Whether a frame is running, for presses made between frames (by the runner or a test): those
+// count for the next frame. Installed by RegisterPlayer.
+struct PlayerFrame {
+    bool running = false;
+};
+
 // The player's event handler, on the player object: the player's activities (interact, switch
 // weapon), the named buttons that went down this frame, the wielded weapon, the current
 // interaction, the crosshair and the on-screen message. Items and level scripts talk to the
@@ -21,8 +27,8 @@ class PlayerEventHandler : public engine::Behaviour {
     // The method called by name on every registered listener when a weapon switch ends.
     static constexpr const char* kWeaponSwitchEnded = "OnStop_SetWeapon";
 
-    float weaponSwitchTime = 0.3f;  // seconds from asking for a weapon to holding it
-    float messageTime = 3;          // seconds an on-screen message stays
+    float weaponSwitchTime = 0.3f;           // seconds from asking for a weapon to holding it
+    float messageTime = 3;                   // seconds an on-screen message stays
     engine::Ref<engine::Texture> crosshair;  // the crosshair items ask for; none: none shown
 
     // The interact activity: the interaction manager on the player (or a child) ends the
@@ -42,7 +48,7 @@ class PlayerEventHandler : public engine::Behaviour {
     size_t listenerCount() const;
 
     // A named button ("Attack", "Interact", "Run" ...) pressed by an on-screen control or a
-    // script: down for the rest of this frame.
+    // script: down for the rest of this frame, or for the next frame when pressed between two.
     void PressButton(std::string name);
     // Went down this frame: pressed as above, or a key of the project's button of that name.
     bool ButtonDown(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "framework/player/register.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/player/FirstPersonController.h"
@@ -13,6 +14,12 @@ void RegisterPlayer(engine::Setup& s) {
     r.Register<FirstPersonController>("FirstPersonController");
     r.Register<PlayerEventHandler>("PlayerEventHandler");
     r.Register<PlayerInput>("PlayerInput");
+    if (!s.running()) return;
+    PlayerFrame& frame = s.services().Emplace<PlayerFrame>();
+    s.frame().Add(engine::FramePhase::Time, 1000, "framework.frameBegins",
+                  [&frame] { frame.running = true; });
+    s.frame().Add(engine::FramePhase::EndOfFrame, 100000, "framework.frameEnds",
+                  [&frame] { frame.running = false; });
 }
 
 }  // namespace framework
