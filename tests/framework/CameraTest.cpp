@@ -38,15 +38,15 @@ TEST_P(TouchLookTurns, TheBodyAndTheCameraAtTheStoredSensitivity) {
     EXPECT_NEAR(Rig::Signed(r.player.transform().eulerAngles().x), 0, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TouchLookTurns,
-    ::testing::Values(LookCase{"Right", 0.5f, 0.25f, {40, 0}, 20, 0},
-                      LookCase{"LeftAndUp", 0.5f, 0.25f, {-20, 40}, -10, -10},
-                      LookCase{"Down", 0.43f, 0.33f, {0, -30}, 0, 9.9f},
-                      LookCase{"HighSensitivity", 0.63f, 0.43f, {100, 0}, 63, 0},
-                      LookCase{"ClampedDown", 1, 1, {0, -200}, 0, 80},
-                      LookCase{"ClampedUp", 1, 1, {0, 200}, 0, -80}),
-    [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Cases, TouchLookTurns,
+                         ::testing::Values(LookCase{"Right", 0.5f, 0.25f, {40, 0}, 20, 0},
+                                           LookCase{"LeftAndUp", 0.5f, 0.25f, {-20, 40}, -10, -10},
+                                           LookCase{"Down", 0.43f, 0.33f, {0, -30}, 0, 9.9f},
+                                           LookCase{
+                                               "HighSensitivity", 0.63f, 0.43f, {100, 0}, 63, 0},
+                                           LookCase{"ClampedDown", 1, 1, {0, -200}, 0, 80},
+                                           LookCase{"ClampedUp", 1, 1, {0, 200}, 0, -80}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CameraLook, TheMouseAxesTurnTheViewAtTheSameSensitivity) {
     Rig r;

@@ -107,8 +107,8 @@ TEST_F(Interaction, TheInteractControlStartsThenEndsIt) {
     r.events.StartInteract();
     EXPECT_EQ(r.events.currentInteractable(), nullptr);
     EXPECT_EQ(probe.calls, (std::vector<std::string>{"gaze-enter", "try", "finish"}));
-    EXPECT_EQ(Traced(), (std::vector<std::string>{"interaction-started Key",
-                                                  "interaction-ended Key"}));
+    EXPECT_EQ(Traced(),
+              (std::vector<std::string>{"interaction-started Key", "interaction-ended Key"}));
 }
 
 TEST_F(Interaction, TheInteractButtonDrivesTheSameActivity) {
@@ -125,8 +125,8 @@ TEST_F(Interaction, AnInstantOneStartsAndEndsAtOnce) {
     r.w.Tick();
     r.events.StartInteract();
     EXPECT_EQ(r.events.currentInteractable(), nullptr);
-    EXPECT_EQ(Traced(), (std::vector<std::string>{"interaction-started Key",
-                                                  "interaction-ended Key"}));
+    EXPECT_EQ(Traced(),
+              (std::vector<std::string>{"interaction-started Key", "interaction-ended Key"}));
 }
 
 TEST_F(Interaction, RefusedOnesAndForbiddenInteractionLeaveNoTrace) {

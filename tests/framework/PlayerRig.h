@@ -12,6 +12,7 @@
 #include "framework/interaction/Interactable.h"
 #include "framework/interaction/InteractionManager.h"
 #include "framework/look/TouchLook.h"
+#include "framework/player/FirstPersonController.h"
 #include "framework/player/PlayerEventHandler.h"
 #include "framework/player/PlayerInput.h"
 #include "framework/register.h"

@@ -140,3 +140,91 @@ TEST(TouchButtons, AFingerOnAButtonDoesNotMoveOrLook) {
     EXPECT_EQ(k.c.move(), Vec2{});
     EXPECT_FALSE(k.c.looking());
 }
+
+namespace {
+struct WalkCase {
+    const char* title;
+    std::vector<KeyCode> keys;
+    float yaw;          // the body's facing, degrees
+    bool gameplay;      // the player's input component allows gameplay input
+    Vec3 displacement;  // after one second, horizontal
+};
+}  // namespace
+
+class MoveControlsWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(MoveControlsWalk, ThePlayerAlongItsFacingAtWalkOrRunSpeed) {
+    const WalkCase& c = GetParam();
+    Controls k;
+    GameObject& floor = k.r.w.Create("Floor");
+    floor.transform().SetLocalPosition({0, -0.5f, 0});
+    floor.Add<BoxCollider>().size = {40, 1, 40};
+    auto& cc = k.r.player.Add<CharacterController>();
+    cc.height = 1.8f;
+    cc.radius = 0.4f;
+    auto& fpc = k.r.player.Add<FirstPersonController>();
+    fpc.walkSpeed = 2;
+    fpc.runSpeed = 4;
+    k.r.player.transform().SetRotation(Quat::Euler(0, c.yaw, 0));
+    k.r.input.allowGameplayInput = c.gameplay;
+    k.r.w.RunFor(0.5);  // settle on the floor
+    const Vec3 from = k.r.player.transform().position();
+    for (KeyCode key : c.keys) k.r.Key(key, true);
+    k.r.w.RunFor(1);
+    for (KeyCode key : c.keys) k.r.Key(key, false);
+    k.r.w.Tick(2);
+    const Vec3 moved = k.r.player.transform().position() - from;
+    EXPECT_NEAR(moved.x, c.displacement.x, 0.1f);
+    EXPECT_NEAR(moved.z, c.displacement.z, 0.1f);
+    EXPECT_FALSE(fpc.moving());
+    EXPECT_NEAR(fpc.velocity().magnitude(), 0, 1e-4);  // stopped with the keys
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveControlsWalk,
+    ::testing::Values(WalkCase{"Forward", {KeyCode::W}, 0, true, {0, 0, 2}},
+                      WalkCase{"TurnedRight", {KeyCode::W}, 90, true, {2, 0, 0}},
+                      WalkCase{"StrafeLeft", {KeyCode::A}, 0, true, {-2, 0, 0}},
+                      WalkCase{"Running", {KeyCode::W, KeyCode::LeftShift}, 0, true, {0, 0, 4}},
+                      WalkCase{"GameplayOff", {KeyCode::W}, 0, false, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+namespace {
+struct BobCase {
+    const char* title;
+    bool walking;
+    float maxInputVelocity;  // cm/s
+    float peak;              // of the bob, in head-bob amounts
+};
+}  // namespace
+
+class HeadBob : public ::testing::TestWithParam<BobCase> {};
+
+TEST_P(HeadBob, GrowsWithWalkingSpeedUpToItsMaximumInputVelocity) {
+    const BobCase& c = GetParam();
+    Controls k;
+    GameObject& floor = k.r.w.Create("Floor");
+    floor.transform().SetLocalPosition({0, -0.5f, 0});
+    floor.Add<BoxCollider>().size = {40, 1, 40};
+    k.r.player.Add<CharacterController>().height = 1.8f;
+    k.r.player.Add<FirstPersonController>().walkSpeed = 2;  // 200 cm/s
+    k.r.camera.headBobAmount = 0.05f;
+    k.r.camera.headBobMaxInputVelocity = c.maxInputVelocity;
+    k.r.w.RunFor(0.5);
+    if (c.walking) k.r.Key(KeyCode::W, true);
+    float peak = 0;
+    for (int i = 0; i < 60; ++i) {
+        k.r.w.Tick();
+        peak = std::max(peak, std::abs(k.r.eye.transform().localPosition().y - 0.7f));
+    }
+    EXPECT_NEAR(peak / 0.05f, c.peak, 0.02f);
+    k.r.Key(KeyCode::W, false);
+    k.r.w.Tick(2);
+    EXPECT_NEAR(k.r.eye.transform().localPosition().y, 0.7f, 1e-5);  // back at rest
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadBob,
+                         ::testing::Values(BobCase{"Standing", false, 100, 0},
+                                           BobCase{"FullAt100", true, 100, 1},
+                                           BobCase{"HalfAt400", true, 400, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.title); });
