@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "framework/look/TouchLook.h"
-#include "framework/player/FirstPersonController.h"
 #include "framework/player/PlayerInput.h"
 
 namespace framework {
@@ -82,14 +81,17 @@ void FirstPersonCamera::LateUpdate() {
     // The limits hold also when someone narrows them while the view is beyond.
     pitch_ = std::clamp(pitch_, pitchMin, pitchMax);
 
-    // Head-bob, from the player's walking speed on the ground plane.
+    // Head-bob, from how far the body went on the ground plane this frame: a player pushed or
+    // set somewhere else bobs for no longer than it really moves.
     float weight = 0;
-    if (auto* fpc = InParents<FirstPersonController>(gameObject())) {
-        Vec3 v = fpc->velocity();
-        const float speed = std::hypot(v.x, v.z) * 100;  // cm/s
+    const Vec3 at = body().position();
+    if (hasLast_ && dt > 0 && &body() != &transform()) {
+        const float speed = std::hypot(at.x - last_.x, at.z - last_.z) / dt * 100;  // cm/s
         if (headBobMaxInputVelocity > 0)
             weight = std::clamp(speed / headBobMaxInputVelocity, 0.f, 1.f);
     }
+    last_ = at;
+    hasLast_ = true;
     if (weight > 0) {
         bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * kTau * weight, kTau);
     } else {

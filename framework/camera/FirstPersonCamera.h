@@ -13,7 +13,7 @@ class TouchLook;
 //
 // On top of the look: an idle sway at `shakeSpeed`, a shake started by Shake() that fades out
 // linearly over its duration, and a head-bob that grows with the player's walking speed up to
-// `headBobMaxInputVelocity` (centimetres per second).
+// `headBobMaxInputVelocity` (centimetres per second), measured from how far the body moved.
 class FirstPersonCamera : public engine::Behaviour {
   public:
     engine::Ref<TouchLook> look;  // the player's look control; found up the parents if unset
@@ -53,6 +53,8 @@ class FirstPersonCamera : public engine::Behaviour {
     double shakeStart_ = 0;
     float shakeAmp_ = 0, shakeSpeed_ = 0, shakeDuration_ = 0;
     float bobPhase_ = 0, bob_ = 0;
+    engine::Vec3 last_;  // the body's position in the last frame
+    bool hasLast_ = false;
 };
 
 }  // namespace framework

@@ -19,6 +19,12 @@ Interactable* OwnerOf(const Collider& c) {
 }
 }  // namespace
 
+bool InteractionManager::OnPlayer(const Collider& c) const {
+    for (const GameObject* go = &c.gameObject(); go; go = go->parent())
+        if (go == &gameObject()) return true;
+    return false;
+}
+
 void InteractionManager::Awake() {
     player_ = GetComponent<PlayerEventHandler>();
     if (!player_)
@@ -53,13 +59,17 @@ std::string InteractionManager::currentPath() const {
 void InteractionManager::Aim() {
     Interactable* found = nullptr;
     Transform& from = eye();
-    RaycastHit hit;
-    if (interactDistance > 0 &&
-        Physics::Raycast(from.position(), from.forward(), hit, interactDistance, interactLayers)) {
-        Interactable* i = OwnerOf(*hit.collider);
-        if (i && i->isActiveAndEnabled() && i->interactionType != InteractionType::None &&
-            (i->interactDistance <= 0 || hit.distance <= i->interactDistance))
-            found = i;
+    if (interactDistance > 0) {
+        // The eye sits inside the player's own body: its colliders are looked through.
+        for (const RaycastHit& hit : Physics::RaycastAll(from.position(), from.forward(),
+                                                         interactDistance, interactLayers)) {
+            if (OnPlayer(*hit.collider)) continue;
+            Interactable* i = OwnerOf(*hit.collider);
+            if (i && i->isActiveAndEnabled() && i->interactionType != InteractionType::None &&
+                (i->interactDistance <= 0 || hit.distance <= i->interactDistance))
+                found = i;
+            break;  // the nearest other collider decides: a wall hides what is behind
+        }
     }
     if (found == aimed_.get()) return;
     Ref<Interactable> left = aimed_;

@@ -12,6 +12,7 @@ class PlayerEventHandler;
 // On the player: casts a ray from the player's camera straight ahead, `interactDistance` far, on
 // `interactLayers`, every frame. The nearest collider hit decides: an interactable on its object
 // (or a parent) within its reach is the one looked at; a wall in front hides what is behind it.
+// The player's own colliders (its body, anything it carries) are looked through.
 // The interact control (the player's interact activity, or the "Interact" button going down)
 // ends the current interaction or starts one with the interactable looked at.
 class InteractionManager : public engine::Behaviour {
@@ -42,6 +43,7 @@ class InteractionManager : public engine::Behaviour {
 
   private:
     void Aim();
+    bool OnPlayer(const engine::Collider& c) const;
     engine::Transform& eye() const;
 
     engine::Ref<PlayerEventHandler> player_;

@@ -189,3 +189,16 @@ TEST_F(Interaction, TheShownCrosshairIsTheInteractionOneWhileAimedElseThePlayers
     ASSERT_TRUE(r.events.crosshair);
     EXPECT_EQ(r.events.crosshair->width, 0);
 }
+
+TEST(RayPicks, ThePlayersOwnBodyIsLookedThrough) {
+    Rig r;
+    // A body around the eye, and something carried in front of it.
+    r.player.Add<SphereCollider>().radius = 1;
+    GameObject& carried = r.w.Create("Lamp");
+    carried.transform().SetParent(&r.player.transform());
+    carried.transform().SetLocalPosition({0, 0.7f, 0.5f});
+    carried.Add<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+    r.Box("Key", 1.5f).Add<Probe>();
+    r.w.Tick();
+    EXPECT_EQ(r.manager.aimedPath(), "Key");
+}
