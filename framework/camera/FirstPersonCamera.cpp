@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "framework/damage/DamageHandler.h"
 #include "framework/look/TouchLook.h"
 #include "framework/player/PlayerInput.h"
 
@@ -42,6 +43,8 @@ Transform& FirstPersonCamera::body() const {
 
 bool FirstPersonCamera::lookEnabled() const {
     if (!allowLookInput) return false;
+    if (auto* health = InParents<DamageHandler>(gameObject()); health && health->IsDead())
+        return false;
     auto* in = InParents<PlayerInput>(gameObject());
     return !in || in->allowLookInput;
 }

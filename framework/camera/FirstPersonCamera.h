@@ -41,7 +41,8 @@ class FirstPersonCamera : public engine::Behaviour {
     float pitch() const { return pitch_; }
     float shakeAmplitude() const;  // the running shake's amplitude now, 0 when none
     float headBob() const { return bob_; }
-    bool lookEnabled() const;  // this flag and the player's input component both allow it
+    // This flag and the player's input component both allow it, and the player is not dead.
+    bool lookEnabled() const;
 
     static void Describe(engine::ClassBuilder<FirstPersonCamera>& c);
 

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "framework/controls/TouchControls.h"
+#include "framework/damage/DamageHandler.h"
 #include "framework/player/PlayerInput.h"
 
 namespace framework {
@@ -89,7 +90,9 @@ void FirstPersonController::Drive(engine::CharacterController& cc) {
     engine::Vec2 move{};
     bool run = false;
     auto* input = GetComponent<PlayerInput>();
-    if (TouchControls* c = FindControls(); c && (!input || input->allowGameplayInput)) {
+    auto* health = GetComponent<DamageHandler>();
+    const bool dead = health && health->IsDead();  // the dead do not walk
+    if (TouchControls* c = FindControls(); c && !dead && (!input || input->allowGameplayInput)) {
         move = c->move();
         run = c->running();
     }

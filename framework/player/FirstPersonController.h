@@ -18,7 +18,8 @@ class FirstPersonController : public engine::Behaviour {
     float walkSpeed = 3;  // metres per second on the horizontal plane while walking
     float runSpeed = 5;   // the same with the run control held
     // The on-screen controls whose move axes walk the player along its facing, while its
-    // input component (if any) allows gameplay input; the object tagged "Panelroot" when unset.
+    // input component (if any) allows gameplay input and its damage handler (if any) is not
+    // dead; the object tagged "Panelroot" when unset.
     engine::Ref<TouchControls> controls;
 
     // World units per second, vertical part included; zero without a character controller.

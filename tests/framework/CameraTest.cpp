@@ -64,22 +64,24 @@ TEST(CameraLook, TheMouseAxesTurnTheViewAtTheSameSensitivity) {
 
 struct FrozenCase {
     const char* title;
-    bool cameraFlag, inputFlag;
+    bool cameraFlag, inputFlag, dead;
 };
 class FrozenLook : public ::testing::TestWithParam<FrozenCase> {};
 
-TEST_P(FrozenLook, EitherFlagStopsTheView) {
+TEST_P(FrozenLook, EitherFlagOrDeathStopsTheView) {
     Rig r;
     r.camera.allowLookInput = GetParam().cameraFlag;
     r.input.allowLookInput = GetParam().inputFlag;
+    if (GetParam().dead) r.player.Add<DamageHandler>().Damage(1);
     Swipe(r, {900, 300}, {960, 360});
     EXPECT_NEAR(r.yaw(), 0, 1e-4);
     EXPECT_NEAR(r.camera.pitch(), 0, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FrozenLook,
-                         ::testing::Values(FrozenCase{"Camera", false, true},
-                                           FrozenCase{"PlayerInput", true, false}),
+                         ::testing::Values(FrozenCase{"Camera", false, true, false},
+                                           FrozenCase{"PlayerInput", true, false, false},
+                                           FrozenCase{"Dead", true, true, true}),
                          [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CameraPitch, ANarrowedLimitPullsTheViewBackAtOnce) {

@@ -75,3 +75,16 @@ TEST(TimerOrder, ARunWithoutTheFrameworkSaysSo) {
     EXPECT_EQ(Timer::After(1, [] {}), 0u);
     EXPECT_TRUE(w.log().Contains("no timers"));
 }
+
+TEST(TimerOrder, APausedGameHoldsThem) {
+    test::TestWorld w{FrameworkRun()};
+    w.Tick();
+    int fired = 0;
+    Timer::After(0.2, [&] { ++fired; });
+    Time::SetTimeScale(0);
+    w.RunFor(1);
+    EXPECT_EQ(fired, 0);
+    Time::SetTimeScale(1);
+    w.RunFor(0.25);
+    EXPECT_EQ(fired, 1);
+}

@@ -148,6 +148,7 @@ struct WalkCase {
     float yaw;          // the body's facing, degrees
     bool gameplay;      // the player's input component allows gameplay input
     Vec3 displacement;  // after one second, horizontal
+    bool dead = false;
 };
 }  // namespace
 
@@ -167,6 +168,7 @@ TEST_P(MoveControlsWalk, ThePlayerAlongItsFacingAtWalkOrRunSpeed) {
     fpc.runSpeed = 4;
     k.r.player.transform().SetRotation(Quat::Euler(0, c.yaw, 0));
     k.r.input.allowGameplayInput = c.gameplay;
+    if (c.dead) k.r.player.Add<DamageHandler>().Damage(1);
     k.r.w.RunFor(0.5);  // settle on the floor
     const Vec3 from = k.r.player.transform().position();
     for (KeyCode key : c.keys) k.r.Key(key, true);
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"TurnedRight", {KeyCode::W}, 90, true, {2, 0, 0}},
                       WalkCase{"StrafeLeft", {KeyCode::A}, 0, true, {-2, 0, 0}},
                       WalkCase{"Running", {KeyCode::W, KeyCode::LeftShift}, 0, true, {0, 0, 4}},
-                      WalkCase{"GameplayOff", {KeyCode::W}, 0, false, {0, 0, 0}}),
+                      WalkCase{"GameplayOff", {KeyCode::W}, 0, false, {0, 0, 0}},
+                      WalkCase{"Dead", {KeyCode::W}, 0, true, {0, 0, 0}, true}),
     [](const auto& info) { return std::string(info.param.title); });
 
 namespace {
