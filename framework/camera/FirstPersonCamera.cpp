@@ -33,6 +33,9 @@ float Signed(float degrees) {
 void FirstPersonCamera::Awake() {
     if (!look) look = InParents<TouchLook>(gameObject());
     basePosition_ = transform().localPosition();
+    followerBase_.clear();
+    for (const Ref<GameObject>& f : followers)
+        followerBase_.push_back(f ? f->transform().localPosition() : Vec3{});
     pitch_ = std::clamp(Signed(transform().localEulerAngles().x), -pitchUpLimit, pitchDownLimit);
 }
 
@@ -120,6 +123,11 @@ void FirstPersonCamera::LateUpdate() {
         transform().SetLocalRotation(Quat::Euler(pitch_ + swayX, swayY, 0));
     }
     transform().SetLocalPosition(basePosition_ + Vec3{0, bob_, 0});
+    for (size_t i = 0; i < followers.size() && i < followerBase_.size(); ++i) {
+        if (!followers[i] || &followers[i]->transform() == &transform()) continue;
+        followers[i]->transform().SetLocalRotation(transform().localRotation());
+        followers[i]->transform().SetLocalPosition(followerBase_[i] + Vec3{0, bob_, 0});
+    }
 }
 
 void FirstPersonCamera::Describe(ClassBuilder<FirstPersonCamera>& c) {
@@ -134,6 +142,7 @@ void FirstPersonCamera::Describe(ClassBuilder<FirstPersonCamera>& c) {
         .field("headBobMaxInputVelocity", &FirstPersonCamera::headBobMaxInputVelocity)
         .field("defaultShakeSpeed", &FirstPersonCamera::defaultShakeSpeed)
         .field("defaultShakeDuration", &FirstPersonCamera::defaultShakeDuration)
+        .field("followers", &FirstPersonCamera::followers)
         .method("Shake", &FirstPersonCamera::ShakeBy)
         .method("SetPitchDownLimit", &FirstPersonCamera::SetPitchDownLimit)
         .method("SetLookInput", &FirstPersonCamera::SetLookInput)

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/Engine.h"
 
 namespace framework {
@@ -27,6 +29,9 @@ class FirstPersonCamera : public engine::Behaviour {
     float headBobMaxInputVelocity = 100;  // cm/s from which head-bob is full
     float defaultShakeSpeed = 12;         // for the one-parameter Shake of scenes
     float defaultShakeDuration = 0.5f;
+    // The other cameras of the view (the one drawing held items, the camcorder's), siblings
+    // under the body: they take the same pitch, shake and bob, about their own places.
+    std::vector<engine::Ref<engine::GameObject>> followers;
 
     void Awake();
     void LateUpdate();
@@ -54,7 +59,8 @@ class FirstPersonCamera : public engine::Behaviour {
     double shakeStart_ = 0;
     float shakeAmp_ = 0, shakeSpeed_ = 0, shakeDuration_ = 0;
     float bobPhase_ = 0, bob_ = 0;
-    engine::Vec3 last_;  // the body's position in the last frame
+    std::vector<engine::Vec3> followerBase_;  // the followers' own places, by index
+    engine::Vec3 last_;                       // the body's position in the last frame
     bool hasLast_ = false;
 };
 

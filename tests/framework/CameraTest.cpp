@@ -129,3 +129,18 @@ TEST(CameraShake, MovesTheViewWhileItRunsAndRefusesNegativeValues) {
     EXPECT_EQ(r.w.log().ErrorCount(), 1u);
     EXPECT_EQ(r.w.trace().OfKind("camera-shake").size(), 1u);
 }
+
+TEST(CameraFollowers, TakeThePitchAndBobAboutTheirOwnPlaces) {
+    Rig r;
+    GameObject& items = r.w.Create("ItemCamera");
+    items.transform().SetParent(&r.player.transform());
+    items.transform().SetLocalPosition({0, 0.7f, 0.2f});
+    r.camera.followers = {&items};
+    r.camera.Awake();  // takes up the followers
+    r.look.verticalSensitivity = 1;
+    Swipe(r, {900, 300}, {900, 280});
+    ASSERT_NEAR(r.camera.pitch(), 20, 1e-3);
+    EXPECT_NEAR(Rig::Signed(items.transform().localEulerAngles().x), 20, 1e-3);
+    EXPECT_NEAR(items.transform().localPosition().z, 0.2f, 1e-5);
+    EXPECT_NEAR(items.transform().localPosition().y, 0.7f, 1e-5);
+}
