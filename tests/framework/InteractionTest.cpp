@@ -154,7 +154,7 @@ TEST_F(Interaction, TheInteractionTextGoesToTheOnScreenMessageForItsTime) {
     EXPECT_EQ(r.events.message(), "");
 }
 
-TEST_F(Interaction, TheSetUpFindsThePlayerItsControllerlessBodyAndCamera) {
+TEST_F(Interaction, TheSetUpFindsThePlayerAndItsCamera) {
     r.w.Tick();
     EXPECT_EQ(probe.player.get(), &r.events);
     EXPECT_EQ(probe.playerCamera.get(), &r.camera);
