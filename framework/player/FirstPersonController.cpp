@@ -5,12 +5,18 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "framework/controls/TouchControls.h"
+#include "framework/damage/DamageHandler.h"
+#include "framework/player/PlayerInput.h"
 
 namespace framework {
 
 void FirstPersonController::Describe(engine::ClassBuilder<FirstPersonController>& c) {
     c.field("characterController", &FirstPersonController::characterController)
-        .field("walkSpeed", &FirstPersonController::walkSpeed);
+        .field("walkSpeed", &FirstPersonController::walkSpeed)
+        .field("runSpeed", &FirstPersonController::runSpeed)
+        .field("controls", &FirstPersonController::controls)
+        .property("moving", &FirstPersonController::moving);
 }
 
 void FirstPersonController::Awake() {
@@ -47,7 +53,11 @@ void FirstPersonController::Update() {
         settle_ = false;
         if (!walking_ && cc.isActiveAndEnabled()) cc.Move({});
     }
-    if (!walking_) return;
+    if (!walking_) {
+        Drive(cc);
+        return;
+    }
+    driving_ = false;
     const engine::Vec3 at = transform().position();
     const engine::Vec3 to{walkTarget_.x - at.x, 0, walkTarget_.z - at.z};
     const float distance = to.magnitude();
@@ -62,6 +72,50 @@ void FirstPersonController::Update() {
     cc.Move(to * (step / distance) + engine::Vec3{0, fallSpeed_ * dt, 0});
     if (cc.isGrounded) fallSpeed_ = 0;
     if (HorizontalDistanceTo(walkTarget_) <= kArriveDistance) StopWalking();
+}
+
+}  // namespace framework
+
+namespace framework {
+
+TouchControls* FirstPersonController::FindControls() {
+    if (!controls) {
+        if (engine::GameObject* root = engine::GameObject::FindWithTag("Panelroot"))
+            controls = root->GetComponent<TouchControls>();
+    }
+    return controls && controls->isActiveAndEnabled() ? controls.get() : nullptr;
+}
+
+void FirstPersonController::Drive(engine::CharacterController& cc) {
+    engine::Vec2 move{};
+    bool run = false;
+    auto* input = GetComponent<PlayerInput>();
+    auto* health = GetComponent<DamageHandler>();
+    const bool dead = health && health->IsDead();  // the dead do not walk
+    if (TouchControls* c = FindControls(); c && !dead && (!input || input->allowGameplayInput)) {
+        move = c->move();
+        run = c->running();
+    }
+    if (move == engine::Vec2{} || !cc.isActiveAndEnabled()) {
+        if (driving_) {
+            // As after a walk: a move of nothing, so the player's velocity falls to zero.
+            driving_ = false;
+            fallSpeed_ = 0;
+            if (cc.isActiveAndEnabled()) cc.Move({});
+        }
+        return;
+    }
+    driving_ = true;
+    engine::Vec3 forward = transform().forward(), right = transform().right();
+    forward.y = right.y = 0;
+    if (forward.magnitude() > 0) forward = forward * (1 / forward.magnitude());
+    if (right.magnitude() > 0) right = right * (1 / right.magnitude());
+    const float dt = engine::Time::deltaTime();
+    const float speed = run ? runSpeed : walkSpeed;
+    fallSpeed_ += engine::Physics::gravity.y * dt;
+    cc.Move((right * move.x + forward * move.y) * (speed * dt) +
+            engine::Vec3{0, fallSpeed_ * dt, 0});
+    if (cc.isGrounded) fallSpeed_ = 0;
 }
 
 }  // namespace framework
