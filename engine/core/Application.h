@@ -55,6 +55,7 @@ class Application {
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     PrefStore& prefs();
+    PrefStore* prefsIfOpen() { return prefs_.get(); }  // without opening the file
     InputState& input() { return *input_; }
     AssetDatabase& assets() { return *assets_; }
     Project& project() { return *project_; }

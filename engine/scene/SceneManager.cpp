@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Project.h"
@@ -147,6 +148,9 @@ bool SceneManager::Switch(Request& r) {
     }
     auto listeners = sceneLoaded;
     for (auto& l : listeners) l(active_);
+    // Progress survives a crash from here on: what the old scene left and the new one's wake
+    // wrote is on disk before the new scene's first frame.
+    if (PrefStore* prefs = app.prefsIfOpen()) prefs->Save();
     return true;
 }
 

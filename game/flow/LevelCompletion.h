@@ -88,6 +88,13 @@ class TVLevelEndObjects : public engine::Behaviour {
     }
 };
 
+// How a member starts, read only where it is needed: a requires-clause naming `Self::kSteps`
+// directly is looked at by clang while `Self` is still incomplete (the base of its own class).
+template <class Self>
+constexpr CompletionStart StartOf() {
+    return Self::kSteps.start;
+}
+
 // One level ending: first step, darken, wait, leave for the member's scene. `Self::kSteps`
 // says how; `Objects` is the member's set of linked objects.
 template <class Self, class Objects>
@@ -100,12 +107,12 @@ class LevelCompletion : public Objects {
 
     // Bound in the scene to the player's interaction or to a trigger relay. Not guarded: a
     // second call starts a second sequence.
-    void Picap() requires(Self::kSteps.start == CompletionStart::Picap) {
+    void Picap() requires(StartOf<Self>() == CompletionStart::Picap) {
         this->StartSequence(endlevel());
     }
 
-    void Start() requires(Self::kSteps.start == CompletionStart::OnStart ||
-                          Self::kSteps.start == CompletionStart::OnStartByTag) {
+    void Start() requires(StartOf<Self>() == CompletionStart::OnStart ||
+                          StartOf<Self>() == CompletionStart::OnStartByTag) {
         if constexpr (Self::kSteps.start == CompletionStart::OnStartByTag) {
             this->Player = engine::GameObject::FindWithTag("Player");
             this->Panelroot = engine::GameObject::FindWithTag("Panelroot");
