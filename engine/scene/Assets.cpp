@@ -57,7 +57,11 @@ void AssetDatabase::Load(const std::string& file) {
     if (!in) throw SceneError(file + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    json j = ParseContentJson(ss.str(), file);
+    LoadText(ss.str(), file);
+}
+
+void AssetDatabase::LoadText(std::string_view text, const std::string& file) {
+    json j = ParseContentJson(text, file);
     if (!j.is_object()) throw SceneError(file + ": expected an object of asset sections");
     // Sections in the order the kinds need each other (sprites refer to textures).
     std::vector<std::string> order;

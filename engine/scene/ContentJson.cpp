@@ -68,7 +68,8 @@ std::string FindBadNumber(const json& j, const std::string& where) {
         case json::value_t::number_float: {
             const double d = j.get<double>();
             if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
-                return where + ": the number " + j.dump() + " is out of range (at most about 3.4e38)";
+                return where + ": the number " + j.dump() +
+                       " is out of range (at most about 3.4e38)";
             return {};
         }
         case json::value_t::number_unsigned:
@@ -82,8 +83,7 @@ std::string FindBadNumber(const json& j, const std::string& where) {
             return {};
         case json::value_t::object:
             for (auto it = j.begin(); it != j.end(); ++it)
-                if (auto bad = FindBadNumber(*it, where + "/" + it.key()); !bad.empty())
-                    return bad;
+                if (auto bad = FindBadNumber(*it, where + "/" + it.key()); !bad.empty()) return bad;
             return {};
         default:
             return {};
@@ -97,7 +97,8 @@ json ParseContentJson(std::string_view text, const std::string& file) {
     if (scan.lineOverLimit)
         throw SceneError(file + ":" + std::to_string(scan.lineOverLimit) +
                          ": arrays and objects nest deeper than " +
-                         std::to_string(kMaxContentNesting) + " levels, the limit for content files");
+                         std::to_string(kMaxContentNesting) +
+                         " levels, the limit for content files");
     json j;
     try {
         j = json::parse(text, nullptr, true, true);

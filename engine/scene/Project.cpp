@@ -13,14 +13,6 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
-json ReadJsonFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    if (!in) throw SceneError(p.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseContentJson(ss.str(), p.string());
-}
-
 // A layer index as written in "layers": the whole key must be a number 0 to 31.
 int LayerIndexKey(const std::string& key, const std::string& where) {
     int i = -1;
@@ -43,7 +35,16 @@ std::vector<KeyCode> Keys(const json& j, const std::string& where) {
 
 Project Project::Load(const std::filesystem::path& dir) {
     auto file = dir / "project.json";
-    json j = ReadJsonFile(file);
+    std::ifstream in(file);
+    if (!in) throw SceneError(file.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return FromText(ss.str(), dir);
+}
+
+Project Project::FromText(std::string_view text, const std::filesystem::path& dir) {
+    auto file = dir / "project.json";
+    json j = ParseContentJson(text, file.string());
     Project p;
     p.contentDir = dir;
     std::string where = file.string();
