@@ -40,6 +40,8 @@ constexpr Goal kGoals[] = {
     {"100 agents, 60 frames vs dtCrowd::update", "BM_Nav_Agents", "BM_Nav_AgentsDtCrowd", 0},
     {"sight pass, 100 sensors x 3 points among 2000 boxes vs Bullet sweeps", "BM_Sight_Pass",
      "BM_Sight_BulletSweeps", 1.3},
+    {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",
+     "BM_Prefs_SwitchFlush", "BM_Scene_Switch", 0},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<engine::NavMeshSource*> sources;
         for (auto& obj : built->objects)
             for (auto* s : obj->GetComponents<engine::NavMeshSource>()) sources.push_back(s);
-        engine::NavWorld::CheckSources(sources,
-                                       engine::NavBuildSettings::FromSceneSettings(built->settings));
+        engine::NavWorld::CheckSources(
+            sources, engine::NavBuildSettings::FromSceneSettings(built->settings));
     } catch (const engine::SceneError&) {
         // The named error `check` prints: what bad input must get.
     }

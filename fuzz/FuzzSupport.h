@@ -15,8 +15,8 @@ namespace fuzz {
 inline engine::Application& App() {
     static std::unique_ptr<engine::Application> app = [] {
         game::RegisterGameClasses();
-        auto a = std::make_unique<engine::Application>(
-            engine::Application::Options{NT_CONTENT_DIR, {}});
+        auto a =
+            std::make_unique<engine::Application>(engine::Application::Options{NT_CONTENT_DIR, {}});
         return a;
     }();
     return *app;

@@ -1,9 +1,9 @@
 // What the runner refuses (times and numbers it cannot play, empty names, folders given as
 // scripts) and how it keeps progress: flushed at scene switches and on SIGINT/SIGTERM, a failed
 // save failing the run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,7 +107,9 @@ TEST(RunnerLimits, ScriptLinesBeyondWhatCanBePlayedAreUsageErrorsWithTheirLine) 
     }
     EXPECT_EQ(ParseError("1000000 quit\n"), "");  // the longest run itself is fine
     // A byte-order mark before the first line is not part of it.
-    EXPECT_EQ(runner::PlayScript::Parse("\xEF\xBB\xBF" "0.5 expect-scene Room\n", "s.play")
+    EXPECT_EQ(runner::PlayScript::Parse("\xEF\xBB\xBF"
+                                        "0.5 expect-scene Room\n",
+                                        "s.play")
                   .lines.at(0)
                   .time,
               0.5);
@@ -161,8 +163,8 @@ TEST(RunnerLimits, AKillLosesAtMostWhatChangedSinceTheLastSceneSwitch) {
     const auto data = dir.path() / "data";
     // The language choice stores its prefs and switches to the menu; the run then goes on.
     auto script = dir.Write("s.play", "7.6 tap ENGLEN\n900000 expect-scene MainMenu\n");
-    Child game({"run", "--content", NT_CONTENT_DIR, "--data", data.string(), "--script",
-                script.string()});
+    Child game(
+        {"run", "--content", NT_CONTENT_DIR, "--data", data.string(), "--script", script.string()});
     // On disk while the game still runs: flushed by the switch, not by the end of the run.
     EXPECT_TRUE(game.WaitUntil([&] { return OnDisk(data, "NewLeng") == "int 2"; }));
     EXPECT_EQ(game.Stop(SIGKILL), 1000 + SIGKILL);

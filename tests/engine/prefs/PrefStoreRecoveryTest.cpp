@@ -96,7 +96,8 @@ std::string InChild(const std::function<std::string()>& fn, bool unprivileged = 
     close(fds[1]);
     std::string out;
     char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -119,8 +120,8 @@ TEST(PrefStoreRecovery, AStoreThatCannotBeWrittenIsReadAndKeptAndTheSaveFails) {
              fs::permissions(f.path, fs::perms::owner_read | fs::perms::owner_exec |
                                          fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec);
-             fs::permissions(f.store(), fs::perms::owner_all | fs::perms::others_read |
-                                            fs::perms::group_read);
+             fs::permissions(f.store(),
+                             fs::perms::owner_all | fs::perms::others_read | fs::perms::group_read);
              std::string s = InChild([&] { return Summary(f.store()); }, true);
              fs::permissions(f.path, fs::perms::all);
              return s;

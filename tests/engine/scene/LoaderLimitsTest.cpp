@@ -130,7 +130,8 @@ TEST_F(Loaders, BadAssetEntriesAndLayerKeysAreNamed) {
     const Case cases[] = {
         {"entry not an object", assetsError(R"({"audio": [5]})"),
          "assets.json: entry 1 of \"audio\" must be an object"},
-        {"name not a string", assetsError(R"({"audio": [{"name": "a", "length": 1}, {"name": 7}]})"),
+        {"name not a string",
+         assetsError(R"({"audio": [{"name": "a", "length": 1}, {"name": 7}]})"),
          "assets.json: entry 2 of \"audio\" needs a \"name\" that is a string"},
         {"section not a list", assetsError(R"({"textures": {"name": "t"}})"),
          "assets.json: \"textures\" must be an array"},
