@@ -2,7 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build demo test bench clean
+.PHONY: deps configure build demo test bench clean test-clang asan test-asan fuzz
+
+# The other builds, each in a folder of its own: clang, and clang with AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzz targets.
+CLANG_BUILD ?= build-clang
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 60
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,4 +33,22 @@ bench: deps
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CLANG_BUILD) $(ASAN_BUILD)
+
+test-clang: deps
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan: deps
+	@CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+		-DNT_SANITIZE=address,undefined -DNT_FUZZ=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS on seeds from content/; fails on the first crash.
+fuzz: asan
+	@$(SANITIZER_ENV) bash scripts/run-fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS)

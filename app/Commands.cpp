@@ -15,6 +15,10 @@
 #include "app/ScreenSize.h"
 #include "app/TempFolder.h"
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/reflect/Registry.h"
@@ -115,6 +119,22 @@ int CheckPlayScripts(const fs::path& dir, const engine::Project& project, std::o
     return errors;
 }
 
+// What would keep the scene's nav mesh from being built when it loads, from the sources on
+// objects that start active (the ones a load builds from).
+std::string NavMeshProblem(const engine::BuiltScene& scene) {
+    std::vector<engine::NavMeshSource*> sources;
+    for (auto& obj : scene.objects) {
+        bool active = true;
+        for (const engine::Transform* t = &obj->transform(); t && active; t = t->parent())
+            active = t->gameObject().activeSelf();
+        if (!active) continue;
+        for (auto* s : obj->GetComponents<engine::NavMeshSource>()) sources.push_back(s);
+    }
+    if (sources.empty()) return {};
+    return engine::NavWorld::CheckSources(
+        sources, engine::NavBuildSettings::FromSceneSettings(scene.settings));
+}
+
 }  // namespace
 
 int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) {
@@ -148,8 +168,13 @@ int CheckContent(const fs::path& content, std::ostream& out, std::ostream& err) 
         listed.insert(Lower(fs::path(b.file).lexically_normal().generic_string()));
         try {
             // Built and resolved, never woken: nothing of the game runs.
-            engine::BuildScene(content / b.file, b.name, app->Get<engine::AssetDatabase>(),
-                               project);
+            auto built = engine::BuildScene(content / b.file, b.name,
+                                            app->Get<engine::AssetDatabase>(), project);
+            if (auto problem = NavMeshProblem(*built); !problem.empty()) {
+                err << "error: " << (content / b.file).string()
+                    << ": the nav mesh cannot be built: " << problem << "\n";
+                ++errors;
+            }
         } catch (const engine::SceneError& e) {
             err << "error: " << e.what() << "\n";
             ++errors;
@@ -201,9 +226,17 @@ int PrefsCommand(const fs::path& dataDir, PrefsAction action, const std::string&
             }
             break;
         case PrefsAction::Clear: {
+            if (store.access() != engine::PrefAccess::ReadWrite) {
+                err << "nighttape: cannot clear the preferences: " << store.file().string() << " "
+                    << store.problem() << "\n";
+                return kExitFailed;
+            }
             size_t n = store.Keys().size();
             store.DeleteAll();
-            store.Save();
+            if (!store.Save()) {
+                err << "nighttape: cannot clear the preferences: " << store.lastSaveError() << "\n";
+                return kExitFailed;
+            }
             out << "cleared " << n << " prefs\n";
             break;
         }
@@ -381,10 +414,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         cli.add_subcommand("run", "Run the game with fixed frames, optionally from a .play script");
     runCmd->add_option("--content", content, "Content folder (default: ./content)")
         ->type_name("DIR");
-    runCmd
-        ->add_option("--data", data,
-                     "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
-        ->type_name("DIR");
+    auto* runDataOpt =
+        runCmd
+            ->add_option("--data", data,
+                         "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
+            ->type_name("DIR");
     runCmd->add_option("--scene", run.scene, "First scene (default: the first of the build list)")
         ->type_name("NAME");
     runCmd->add_option("--script", script, "A .play script of timed input and expectations")
@@ -417,10 +451,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         ->type_name("DIR");
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Show or clear the stored preferences");
-    prefsCmd
-        ->add_option("--data", data,
-                     "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
-        ->type_name("DIR");
+    auto* prefsDataOpt =
+        prefsCmd
+            ->add_option("--data", data,
+                         "Data folder holding prefs.sqlite (default: $XDG_DATA_HOME/nighttape)")
+            ->type_name("DIR");
     prefsCmd->require_subcommand(1);
     prefsCmd->fallthrough();
     prefsCmd->add_subcommand("list", "Print every key with its type and value");
@@ -456,6 +491,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (!data.empty()) return fs::path(data);
         return DefaultDataDir();
     };
+
+    // `--data ""` is a mistake (an unset variable in a script), never the default folder.
+    if ((runDataOpt->count() || prefsDataOpt->count()) && data.empty())
+        return Usage(err, "--data needs a folder, got an empty name");
 
     auto dispatch = [&]() -> int {
         if (*checkCmd) return CheckContent(content, out, err);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/reflect/Registry.h"
@@ -69,6 +70,13 @@ std::optional<double> ToDouble(std::string_view s) {
     return v;
 }
 
+// A number that also fits a float (what the engine keeps).
+std::optional<float> ToFloat(std::string_view s) {
+    auto v = ToDouble(s);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*v);
+}
+
 std::optional<int> ToInt(std::string_view s) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -127,10 +135,13 @@ std::string Shown(const Token& t) {
 // Fills the operands of `out` from `args`; returns an error text, empty when fine.
 std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
     auto number = [&](size_t i, const char* what, float& dst) -> std::string {
-        auto v = ToDouble(args[i].text);
-        if (!v || args[i].quoted)
-            return std::string("bad number \"") + args[i].text + "\" for " + what;
-        dst = static_cast<float>(*v);
+        auto v = ToFloat(args[i].text);
+        if (!v || args[i].quoted) {
+            const char* why =
+                ToDouble(args[i].text) && !args[i].quoted ? " (beyond float range)" : "";
+            return std::string("bad number \"") + args[i].text + "\" for " + what + why;
+        }
+        dst = *v;
         return {};
     };
     std::string err;
@@ -273,6 +284,7 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
             return {};
         case PlayOp::ExpectPref:
             out.name = args[0].text;
+            if (out.name.empty()) return "the preference key is empty";
             out.value = args[1].text;
             return {};
         case PlayOp::ExpectLog: {
@@ -284,6 +296,7 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
         }
         case PlayOp::SetPref: {
             out.name = args[0].text;
+            if (out.name.empty()) return "the preference key is empty";
             const std::string& kind = args[1].text;
             out.value = args[2].text;
             if (kind == "int") {
@@ -292,6 +305,8 @@ std::string ReadOperands(PlayLine& out, const std::vector<Token>& args) {
             } else if (kind == "float") {
                 out.prefKind = PrefKind::Float;
                 if (!ToDouble(out.value)) return "bad float \"" + out.value + "\"";
+                if (!ToFloat(out.value))
+                    return "the float " + out.value + " is beyond float range (about 3.4e38)";
             } else if (kind == "string") {
                 out.prefKind = PrefKind::String;
             } else {
@@ -360,7 +375,7 @@ engine::Value ParseArgument(std::string_view token, bool quoted) {
     if (token == "true") return engine::Value(true);
     if (token == "false") return engine::Value(false);
     if (auto i = ToInt(token)) return engine::Value(*i);
-    if (auto d = ToDouble(token)) return engine::Value(static_cast<float>(*d));
+    if (auto f = ToFloat(token)) return engine::Value(*f);
     return engine::Value(std::string(token));
 }
 
@@ -402,6 +417,9 @@ std::string ReadScriptArg(std::string_view token, bool quoted, ScriptArg& out) {
             return "bad reference \"" + std::string(token) + "\" (write @Path or @Path:Component)";
         return {};
     }
+    std::string text(token);
+    if (!quoted && !ToInt(text) && ToDouble(text) && !ToFloat(text))
+        return text + " is beyond float range";
     out.value = ParseArgument(token, quoted);
     return {};
 }
@@ -457,6 +475,8 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
     PlayScript script;
     script.file = file;
     std::vector<std::string> errors;
+    // A byte-order mark, as some editors save UTF-8, is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     double prevTime = 0;
     int prevLine = 0;
     int quitLine = 0;
@@ -508,6 +528,11 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
             fail("time " + tokens[0].text + " is negative");
             continue;
         }
+        if (*t > kMaxPlaySeconds) {
+            fail("time " + tokens[0].text + " is beyond the longest run, " +
+                 std::to_string(static_cast<long long>(kMaxPlaySeconds)) + " s");
+            continue;
+        }
         pl.time = *t;
         if (quitLine) {
             fail("nothing may follow quit (line " + std::to_string(quitLine) + ")");
@@ -548,6 +573,9 @@ PlayScript PlayScript::Parse(std::string_view text, const std::string& file) {
 }
 
 PlayScript PlayScript::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw PlayScriptError({path.string() + ": is a folder, not a script"});
     std::ifstream in(path, std::ios::binary);
     if (!in) throw PlayScriptError({path.string() + ": cannot be read"});
     std::stringstream ss;

@@ -23,6 +23,10 @@
 
 namespace runner {
 
+// The latest time a run can reach, in seconds: a script line and --seconds beyond it are refused
+// (a run that long would take days of real time to play).
+constexpr double kMaxPlaySeconds = 1e6;
+
 enum class PlayOp {
     Tap,           // tap OBJECT
     Click,         // click UI_OBJECT: sends it "Click" (UI buttons answer with their click list)

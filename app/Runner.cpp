@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/ObjectLookup.h"
+#include "app/StopSignals.h"
 #include "app/TempFolder.h"
 #include "engine/Engine.h"
 #include "engine/core/Playable.h"
@@ -758,7 +759,7 @@ class Player {
             case PrefKind::Int:
                 engine::Prefs::SetInt(l.name, std::atoi(l.value.c_str()));
                 break;
-            case PrefKind::Float:
+            case PrefKind::Float:  // the parser made sure it fits a float
                 engine::Prefs::SetFloat(l.name, std::strtof(l.value.c_str(), nullptr));
                 break;
             case PrefKind::String:
@@ -822,6 +823,9 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
                      "' (give one with --content DIR)");
     if (!(opts.fps > 0) || !std::isfinite(opts.fps))
         return usage("--fps must be a positive number");
+    if (opts.seconds && !(*opts.seconds > 0 && *opts.seconds <= kMaxPlaySeconds))
+        return usage(fmt::format("--seconds must be a number above 0 and at most {:g}, got {}",
+                                 kMaxPlaySeconds, *opts.seconds));
     if (opts.screen && !IsValid(*opts.screen))
         return usage(fmt::format("the screen size {}x{} is not 1 to {} pixels a side",
                                  opts.screen->width, opts.screen->height, kMaxScreenSide));
@@ -866,6 +870,13 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             json << engine::TraceSink::JsonLine(e) << "\n";
         };
 
+    // The store is opened before anything plays: a store another process holds is refused now,
+    // not found out at the first save.
+    engine::PrefStore& store = app.Get<engine::PrefStore>();
+    if (store.access() == engine::PrefAccess::Locked)
+        return failed("the preference store " + store.file().string() + " " + store.problem() +
+                      "; close the other game and try again");
+
     if (!opts.scene.empty() && !app.Get<engine::Project>().FindScene(opts.scene))
         return usage("unknown scene '" + opts.scene + "' (the build list has " +
                      BuildListNames(app.Get<engine::Project>()) + ")");
@@ -903,12 +914,26 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
     const double frame = app.time().frameTime;
     const double scriptEnd = script.lastTime() + kScriptGrace;
     std::string endReason;
+    StopSignals signals;
+    // Whatever ends the run, the store gets its last flush; a failed one is the run's failure.
+    auto saveStore = [&]() {
+        if (store.Save()) return true;
+        err << "nighttape: the preferences could not be saved: " << store.lastSaveError() << "\n";
+        return false;
+    };
     try {
         for (;;) {
             double now = app.time().unscaledTime;
             if (limit && now >= *limit - kTimeEpsilon) {
                 endReason = fmt::format("--seconds {}", *limit);
                 break;
+            }
+            if (int sig = StopSignals::received()) {
+                err << "nighttape: stopped by signal " << sig << " at "
+                    << fmt::format("{:.3f}", now) << " s; saving the preferences\n";
+                saveStore();
+                result.exitCode = 128 + sig;
+                return result;
             }
             player.QueueReleases();
             bool quit = false;
@@ -933,9 +958,10 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
             }
         }
     } catch (const std::exception& e) {
-        // Not an orderly end: the store keeps its last flushed state.
+        // Not an orderly end, but what the game stored so far is still worth keeping.
         err << "nighttape: the run stopped at " << fmt::format("{:.3f}", app.time().unscaledTime)
             << " s: " << e.what() << "\n";
+        saveStore();
         result.exitCode = kExitFailed;
         return result;
     }
@@ -948,13 +974,13 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
                 script.lines[next],
                 fmt::format("expected this line to run, got the end of the run at {:.3f} s ({})",
                             result.endTime, endReason));
-    app.Get<engine::PrefStore>().Save();
+    const bool saved = saveStore();
 
     if (opts.script)
         out << "play: " << result.checks << " checks, " << result.failed << " failed\n";
     app.trace().listener = nullptr;
     app.log().listener = nullptr;
-    result.exitCode = result.failed > 0 ? kExitFailed : kExitOk;
+    result.exitCode = result.failed > 0 || !saved ? kExitFailed : kExitOk;
     return result;
 }
 

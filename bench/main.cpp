@@ -46,6 +46,8 @@ constexpr Goal kGoals[] = {
      "BM_Anim_TransitionLoop", 1.5},
     {"UI frame, 500 elements laid out and hit-tested vs the same rect math in a flat loop",
      "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
+    {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",
+     "BM_Prefs_SwitchFlush", "BM_Scene_Switch", 0},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

@@ -8,6 +8,7 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
   libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/reflect/Registry.h"
 #include "engine/register.h"
 #include "engine/render/QualitySettings.h"
@@ -78,6 +79,12 @@ Application::Application(Options opts)
         screen.current = {screen.width, screen.height, 60};
     }
     s.Get<LayerNames>().names = project.layers;
+    // Progress survives a crash from a scene switch on: what the old scene left and the new one's
+    // wake wrote is on disk before the new scene's first frame.
+    Runtime& run = run_;
+    s.Get<SceneManager>().afterSwitch = [&run] {
+        if (auto* store = run.TryGet<PrefStore>()) store->Save();
+    };
 }
 
 Application::~Application() {

@@ -208,8 +208,8 @@ void World::RunRenderHooks(GameObject& cam, RenderHook which) {
     }
 }
 
-void World::SendTrigger(GameObject& to, int kind, Collider& other) {
-    if (to.destroying_ || !to.activeInHierarchy_) return;
+void World::SendTrigger(GameObject& to, int kind, Collider& other, bool evenInactive) {
+    if (to.destroying_ || (!to.activeInHierarchy_ && !evenInactive)) return;
     for (size_t i = 0; i < to.components_.size(); ++i) {
         Component* c = to.components_[i].get();
         if (!c->cls_ || c->destroying_) continue;

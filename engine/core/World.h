@@ -82,7 +82,9 @@ class World {
     void FlushDestroys(double now);
 
     // Messages that reach disabled behaviours too.
-    void SendTrigger(GameObject& to, int kind, Collider& other);  // 0 enter, 1 stay, 2 exit
+    // kind 0 enter, 1 stay, 2 exit. `evenInactive`: the exits of a collider being switched off
+    // reach its own object although that is already inactive (see PhysicsContacts.cpp).
+    void SendTrigger(GameObject& to, int kind, Collider& other, bool evenInactive = false);
     void SendCollision(GameObject& to, int kind, const Collision& c);
     void SendMouse(GameObject& to, int kind);  // 0 down, 1 up, 2 enter, 3 exit
 

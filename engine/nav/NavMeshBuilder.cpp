@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,48 @@ bool Overlaps(const std::vector<Vec2d>& hull, float x0, float z0, float x1, floa
     return maxx > x0 && minx < x1 && maxz > z0 && minz < z1;
 }
 
+// The build bounds: the boxes' corners, a cell wider on x and z, and the vertical margins the
+// rasteriser needs (see BuildNavMeshData).
+void Bounds(const std::vector<NavBox>& boxes, const NavBuildSettings& s, float bmin[3],
+            float bmax[3]) {
+    for (int a = 0; a < 3; ++a) bmin[a] = 1e30f, bmax[a] = -1e30f;
+    for (const NavBox& b : boxes)
+        for (const Vec3& c : b.corners)
+            for (int a = 0; a < 3; ++a) {
+                bmin[a] = std::min(bmin[a], c[a]);
+                bmax[a] = std::max(bmax[a], c[a]);
+            }
+    for (int a = 0; a < 3; a += 2) bmin[a] -= s.cellSize, bmax[a] += s.cellSize;
+    // Voxel tops are rounded up to whole cells; the small lift keeps a top that lies on a cell
+    // boundary (a floor at y = 0) from being rounded a whole cell up by float error.
+    bmin[1] -= s.cellHeight * 0.99f;
+    bmax[1] += s.cellHeight;
+}
+
 }  // namespace
+
+std::string NavGridProblem(const std::vector<NavBox>& boxes, const NavBuildSettings& s) {
+    for (const NavBox& b : boxes)
+        for (const Vec3& c : b.corners)
+            if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+                return "a source's corners are not finite numbers";
+    if (boxes.empty()) return {};
+    float bmin[3], bmax[3];
+    Bounds(boxes, s, bmin, bmax);
+    // In double: the float span of a huge box over a small cell does not fit an int.
+    const double w = std::ceil((static_cast<double>(bmax[0]) - bmin[0]) / s.cellSize);
+    const double h = std::ceil((static_cast<double>(bmax[2]) - bmin[2]) / s.cellSize);
+    if (!std::isfinite(w) || !std::isfinite(h) || w * h > static_cast<double>(kMaxNavGridCells))
+        return fmt::format(
+            "the sources span {:.0f} x {:.0f} m, a grid of {:.0f} x {:.0f} cells of {} m; the "
+            "limit "
+            "is {} cells (make the sources smaller or cellSize larger)",
+            static_cast<double>(bmax[0]) - bmin[0], static_cast<double>(bmax[2]) - bmin[2], w, h,
+            s.cellSize, kMaxNavGridCells);
+    if ((bmax[1] - bmin[1]) / s.cellHeight >= RC_SPAN_MAX_HEIGHT)
+        return "the sources are too tall for the cell height";
+    return {};
+}
 
 unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuildSettings& s,
                                 int& size, std::string& error) {
@@ -107,13 +149,8 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    if (error = NavGridProblem(boxes, s); !error.empty()) return nullptr;
     for (const NavBox& b : boxes) {
-        for (const Vec3& c : b.corners)
-            for (int a = 0; a < 3; ++a) {
-                bmin[a] = std::min(bmin[a], c[a]);
-                bmax[a] = std::max(bmax[a], c[a]);
-            }
         if (!b.walkable) continue;
         int base = static_cast<int>(verts.size() / 3);
         for (const Vec3& c : b.corners) verts.insert(verts.end(), {c.x, c.y, c.z});
@@ -134,15 +171,8 @@ unsigned char* BuildNavMeshData(const std::vector<NavBox>& boxes, const NavBuild
         error = "no source is walkable";
         return nullptr;
     }
-    for (int a = 0; a < 3; a += 2) bmin[a] -= cs, bmax[a] += cs;
-    // Voxel tops are rounded up to whole cells; the small lift keeps a top that lies on a cell
-    // boundary (a floor at y = 0) from being rounded a whole cell up by float error.
-    bmin[1] -= ch * 0.99f;
-    bmax[1] += ch;
-    if ((bmax[1] - bmin[1]) / ch >= RC_SPAN_MAX_HEIGHT) {
-        error = "the sources are too tall for the cell height";
-        return nullptr;
-    }
+    float bmin[3], bmax[3];
+    Bounds(boxes, s, bmin, bmax);
 
     rcContext ctx(false);
     int w = 0, h = 0;

@@ -19,7 +19,27 @@ namespace engine {
 namespace {
 constexpr int kMaxPath = 256;
 constexpr int kMaxNodes = 2048;
+
+NavBox BoxOf(const NavMeshSource& src) {
+    NavBox b;
+    const Transform& t = src.transform();
+    Vec3 half = src.size * 0.5f;
+    for (int i = 0; i < 8; ++i)
+        b.corners[i] = t.TransformPoint(src.center + Vec3((i & 1) ? half.x : -half.x,
+                                                          (i & 2) ? half.y : -half.y,
+                                                          (i & 4) ? half.z : -half.z));
+    b.walkable = src.walkable;
+    b.area = src.area;
+    return b;
+}
 }  // namespace
+
+std::string NavWorld::CheckSources(const std::vector<NavMeshSource*>& sources,
+                                   const NavBuildSettings& settings) {
+    std::vector<NavBox> boxes;
+    for (const NavMeshSource* src : sources) boxes.push_back(BoxOf(*src));
+    return NavGridProblem(boxes, settings);
+}
 
 NavBuildSettings NavBuildSettings::FromSceneSettings(const std::string& settingsJson) {
     NavBuildSettings s;
@@ -149,15 +169,7 @@ bool NavWorld::Build(const NavBuildSettings& settings) {
     settings_ = settings;
     std::vector<NavBox> boxes;
     for (NavMeshSource* src : app_->world().FindObjectsOfType<NavMeshSource>()) {
-        NavBox b;
-        const Transform& t = src->transform();
-        Vec3 half = src->size * 0.5f;
-        for (int i = 0; i < 8; ++i)
-            b.corners[i] = t.TransformPoint(src->center + Vec3((i & 1) ? half.x : -half.x,
-                                                               (i & 2) ? half.y : -half.y,
-                                                               (i & 4) ? half.z : -half.z));
-        b.walkable = src->walkable;
-        b.area = src->area;
+        NavBox b = BoxOf(*src);
         if (b.area < 0 || b.area >= NavMesh::kMaxAreas) {
             Log::Error("NavMeshSource on '" + src->gameObject().Path() + "': area " +
                        std::to_string(b.area) + " is outside 0.." +

@@ -11,6 +11,7 @@ namespace engine {
 
 class Runtime;
 class NavMeshAgent;
+class NavMeshSource;
 
 // Recast build parameters, from the "navMesh" object of a scene file's "settings".
 struct NavBuildSettings {
@@ -39,6 +40,11 @@ class NavWorld : public WorldSystem {
     // Builds from the NavMeshSource components of the world. True when a mesh was made; a world
     // without sources has no mesh. Registered agents are placed on the new mesh.
     bool Build(const NavBuildSettings& settings);
+    // What keeps these sources from being built with these settings: a grid over
+    // kMaxNavGridCells, corners that are not finite, too tall a stack (NavGridProblem). Empty
+    // when they can be built. `check` asks it of every scene before the scene ever runs.
+    static std::string CheckSources(const std::vector<NavMeshSource*>& sources,
+                                    const NavBuildSettings& settings);
     // Builds with the running scene's settings (what a scene load does).
     bool BuildForScene();
     void Clear();

@@ -7,6 +7,15 @@
 // non-trigger colliders when at least one of them belongs to a non-kinematic Rigidbody.
 // Both objects are told, the trigger's first; so is the object of a collider's Rigidbody when
 // that is another one.
+//
+// Trigger owners and switching off: when a collider is switched off (its own switch, or its
+// object or a parent going inactive), each of its contacts ends at once with an exit for the
+// other side. The owner of a trigger volume (the components on the trigger's object, and on
+// its Rigidbody's object) hears OnTriggerExit for every collider inside, even when its object
+// has just gone inactive: that exit is the last message it gets, so whatever it keeps of what
+// is inside is emptied, and when the volume is switched on again, each collider inside is a
+// fresh OnTriggerEnter at the next physics step. A non-trigger collider switched off inside a
+// volume tells its own inactive object nothing. Destroyed objects hear nothing.
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -155,21 +164,22 @@ std::vector<PhysicsImpl::Exit> PhysicsImpl::DropPairs(ColliderState& s) {
     return exits;
 }
 
-void PhysicsImpl::SendExits(const std::vector<Exit>& exits) {
+void PhysicsImpl::SendExits(const std::vector<Exit>& exits, const Collider* removed) {
     static const std::vector<Vec3> none;
     for (const Exit& e : exits) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        Tell(*a, *b, 2, e.trigger, {}, none);
+        const bool ownerA = a == removed && a->isTrigger;
+        Tell(*a, *b, 2, e.trigger, {}, none, ownerA);
         a = e.a.get();
         b = e.b.get();
-        if (a && b && !e.onlyA) Tell(*b, *a, 2, e.trigger, {}, none);
+        if (a && b && !e.onlyA) Tell(*b, *a, 2, e.trigger, {}, none, b == removed && b->isTrigger);
     }
 }
 
 void PhysicsImpl::Tell(Collider& self, Collider& other, int kind, bool trigger, Vec3 relVel,
-                       const std::vector<Vec3>& contacts) {
+                       const std::vector<Vec3>& contacts, bool evenInactive) {
     GameObject& go = self.gameObject();
     World* w = go.world();
     if (!w) return;
@@ -177,8 +187,8 @@ void PhysicsImpl::Tell(Collider& self, Collider& other, int kind, bool trigger, 
     Rigidbody* rb = s && s->attached ? s->attached->rb : nullptr;
     GameObject* bodyObject = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
     if (trigger) {
-        w->SendTrigger(go, kind, other);
-        if (bodyObject) w->SendTrigger(*bodyObject, kind, other);
+        w->SendTrigger(go, kind, other, evenInactive);
+        if (bodyObject) w->SendTrigger(*bodyObject, kind, other, evenInactive);
         return;
     }
     Collision c;

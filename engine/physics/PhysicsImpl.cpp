@@ -166,7 +166,7 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
     colliderList.pop_back();
     c.state_ = nullptr;
     gone.reset();
-    if (notify) SendExits(exits);
+    if (notify) SendExits(exits, &c);
 }
 
 void PhysicsImpl::AddBody(Rigidbody& rb) {

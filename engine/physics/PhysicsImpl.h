@@ -312,9 +312,10 @@ class PhysicsImpl {
     void Teleport(BodyState& b);
     void WriteBack();
     void FindContacts();
-    void SendExits(const std::vector<Exit>& exits);
+    // The exits of `removed`'s pairs; its own side hears them even on an inactive object.
+    void SendExits(const std::vector<Exit>& exits, const Collider* removed);
     void Tell(Collider& self, Collider& other, int kind, bool trigger, Vec3 relVel,
-              const std::vector<Vec3>& contacts);
+              const std::vector<Vec3>& contacts, bool evenInactive = false);
     void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
     void Kill(Pair& p);
     std::vector<Exit> DropPairs(ColliderState& s);

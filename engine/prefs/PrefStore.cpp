@@ -1,14 +1,18 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -20,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 200;  // another game instance may hold the lock briefly
+constexpr int kBusyTimeoutMs = PrefStore::kBusyTimeoutMs;
+constexpr int kOpenAttempts = 3;  // create / find a foreign file / create again, at most
 
 // Type codes as stored in the prefs table; never renumber, files on disk depend on them.
 constexpr int kDiskInt = 1;
@@ -51,22 +56,50 @@ bool PathExists(const fs::path& p) {
 }
 
 // An empty file is an empty database; anything else must start with the SQLite magic.
-bool LooksLikeSqlite(const fs::path& p, std::string& reason) {
+// 0: looks like SQLite; 1: not SQLite; -1: cannot be read.
+int SniffSqlite(const fs::path& p, std::string& reason) {
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         reason = "cannot be read";
-        return false;
+        return -1;
     }
     static const char magic[16] = "SQLite format 3";  // includes the terminating NUL
     char head[sizeof magic] = {};
     in.read(head, sizeof head);
-    if (in.gcount() == 0 && in.eof()) return true;
+    if (in.gcount() == 0 && in.eof()) return 0;
+    if (in.bad()) {
+        reason = "cannot be read";
+        return -1;
+    }
     if (in.gcount() != static_cast<std::streamsize>(sizeof head) ||
         std::memcmp(head, magic, sizeof magic) != 0) {
         reason = "not a SQLite database";
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
+}
+
+// A URI for SQLite: the path with the characters URIs give a meaning percent-escaped.
+std::string FileUri(const fs::path& p, const char* query) {
+    std::string out = "file:";
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : p.native()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + query;
+}
+
+unsigned long long InodeOf(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return 0;
+    return static_cast<unsigned long long>(st.st_ino) ^
+           (static_cast<unsigned long long>(st.st_dev) << 40);
 }
 
 std::string Quote(const fs::path& p) {
@@ -74,12 +107,14 @@ std::string Quote(const fs::path& p) {
 }
 
 // Runs a statement that returns at most one row and gives its first column as text.
-bool QueryText(sqlite3* db, const char* sql, std::string& out, bool& hasRow, std::string& error) {
+// Returns SQLITE_OK or the (extended) error code.
+int QueryRc(sqlite3* db, const char* sql, std::string& out, bool& hasRow, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    hasRow = false;
+    if (int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
         error = sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
-        return false;
+        return rc;
     }
     int rc = sqlite3_step(stmt);
     hasRow = rc == SQLITE_ROW;
@@ -91,7 +126,11 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, bool& hasRow, std
         error = sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool QueryText(sqlite3* db, const char* sql, std::string& out, bool& hasRow, std::string& error) {
+    return QueryRc(db, sql, out, hasRow, error) == SQLITE_OK;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -156,97 +195,235 @@ PrefStore::~PrefStore() {
     Close();
 }
 
+namespace {
+
+// What a failed SQLite call says about the file. Only answers about the content make it
+// foreign; locks and I/O (a full disk, a read-only folder) say nothing about the store.
+int PrimaryCode(sqlite3* db, int rc) {
+    return (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+}
+
+}  // namespace
+
+void PrefStore::Refuse(PrefAccess access, std::string problem) {
+    Close();
+    values_.clear();
+    access_ = access;
+    problem_ = std::move(problem);
+}
+
 void PrefStore::Open() {
     std::error_code ec;
     if (file_.has_parent_path()) {
         fs::create_directories(file_.parent_path(), ec);  // a failure shows up when opening
     }
-
-    std::string reason;
-    if (PathExists(file_)) {
-        if (TryOpenExisting(reason)) return;
-        Close();
-        values_.clear();
-        MoveAside(reason);
-        if (PathExists(file_)) return;  // could not move it; MoveAside logged, stay in memory
+    const fs::file_status st = fs::status(file_, ec);
+    if (st.type() == fs::file_type::none) {
+        Refuse(PrefAccess::Unavailable, "cannot be examined (" + ec.message() + ")");
+    } else if (st.type() == fs::file_type::not_found && PathExists(file_)) {
+        Refuse(PrefAccess::Unavailable, "is a link to nothing");
+    } else if (st.type() == fs::file_type::not_found) {
+        CreateAtomically(kOpenAttempts);
+    } else if (st.type() != fs::file_type::regular) {
+        // A FIFO would block the first read forever; a folder or device is no store either.
+        Refuse(PrefAccess::Unavailable, "is not a regular file");
+    } else {
+        OpenExisting(kOpenAttempts);
     }
-    if (!InitFresh(reason)) {
-        Close();
-        Log::Error("PrefStore: cannot create " + Quote(file_) + " (" + reason +
-                   "); preferences will not be saved");
-    }
+    if (access_ != PrefAccess::ReadWrite)
+        Log::Error("PrefStore: " + Quote(file_) + " " + problem_ +
+                   (access_ == PrefAccess::ReadOnly
+                        ? "; its preferences are used, but changes will not be saved"
+                        : "; preferences will not be saved"));
 }
 
-bool PrefStore::TryOpenExisting(std::string& reason) {
+void PrefStore::OpenExisting(int attempts) {
+    std::string reason;
+    const Failure f = TryOpenExisting(Mode::ReadWrite, reason);
+    if (f == Failure::None) {
+        access_ = PrefAccess::ReadWrite;
+        problem_.clear();
+        return;
+    }
+    Close();
+    values_.clear();
+    if (f == Failure::Foreign) {
+        // Only when the file is still the one examined: another start may have replaced it.
+        if (InodeOf(file_) != examinedInode_) {
+            if (attempts > 1) return OpenExisting(attempts - 1);
+            return Refuse(PrefAccess::Unavailable, "keeps changing while it is opened");
+        }
+        MoveAside(reason);
+        if (PathExists(file_))
+            return Refuse(PrefAccess::Unavailable, "is not a valid preference store (" + reason +
+                                                       ") and could not be moved aside");
+        if (attempts > 1) return CreateAtomically(attempts - 1);
+        return Refuse(PrefAccess::Unavailable, "could not be created");
+    }
+
+    // Locked or not writable: read it without writing. A WAL database needs its shared-memory
+    // file for that; when that cannot be made either, and no log is waiting beside it, the file
+    // alone holds everything.
+    std::string readReason;
+    Failure r = TryOpenExisting(Mode::ReadOnly, readReason);
+    if (r != Failure::None && f != Failure::Busy) {
+        std::error_code ec;
+        const fs::path wal = WithSuffix(file_, "-wal");
+        if (!PathExists(wal) || fs::file_size(wal, ec) == 0) {
+            Close();
+            values_.clear();
+            r = TryOpenExisting(Mode::Immutable, readReason);
+        }
+    }
+    if (r == Failure::None) {
+        Close();  // nothing is written through it; what was read stays in memory
+        access_ = PrefAccess::ReadOnly;
+        problem_ = (f == Failure::Busy ? "is locked by another process (" : "cannot be written (") +
+                   reason + ")";
+        return;
+    }
+    if (f == Failure::Busy)
+        return Refuse(PrefAccess::Locked, "is locked by another process (" + reason + ", waited " +
+                                              std::to_string(kBusyTimeoutMs) + " ms)");
+    Refuse(PrefAccess::Unavailable, "cannot be opened (" + reason + ")");
+}
+
+void PrefStore::CreateAtomically(int attempts) {
+    // Built whole under a name of its own, then linked to the real name: a second process sees
+    // either no store or a complete one, and a link never replaces a store that got there first.
+    static std::mt19937_64 rng{std::random_device{}()};
+    const fs::path tmp = WithSuffix(
+        file_,
+        (".new-" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000000)).c_str());
+    auto removeTmp = [&] {
+        std::error_code ec;
+        for (const char* side : {"", "-wal", "-shm", "-journal"})
+            fs::remove(WithSuffix(tmp, side), ec);
+    };
+    std::string reason;
+    {
+        sqlite3* db = nullptr;
+        bool ok =
+            sqlite3_open_v2(tmp.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                            nullptr) == SQLITE_OK;
+        if (!ok) reason = db ? sqlite3_errmsg(db) : "cannot open";
+        std::swap(db, db_);
+        ok = ok && Configure(reason) && InitFresh(reason);
+        Close();  // checkpoints: the new file holds everything, no log beside it
+        if (!ok) {
+            removeTmp();
+            return Refuse(PrefAccess::Unavailable, "cannot be created (" + reason + ")");
+        }
+    }
+    int linked = ::link(tmp.c_str(), file_.c_str());
+    int err = linked == 0 ? 0 : errno;
+    removeTmp();
+    if (linked != 0 && err != EEXIST)
+        return Refuse(
+            PrefAccess::Unavailable,
+            "cannot be created (" + std::error_code(err, std::generic_category()).message() + ")");
+    // Ours, or the one another start linked first: open it like any existing store.
+    OpenExisting(attempts);
+}
+
+PrefStore::Failure PrefStore::TryOpenExisting(Mode mode, std::string& reason) {
+    examinedInode_ = InodeOf(file_);
     // Sniff the header first: SQLite would delete a -wal beside a file it cannot read, and the
     // side files must reach the moved-aside copy untouched.
-    if (!LooksLikeSqlite(file_, reason)) return false;
+    if (int sniff = SniffSqlite(file_, reason); sniff != 0)
+        return sniff > 0 ? Failure::Foreign : Failure::Unavailable;
 
     // Open without CREATE and only read until the file is known to be ours, so a foreign file
     // is never modified before it is moved aside. No checkpoint on close for the same reason.
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        return false;
-    }
+    int rc;
+    if (mode == Mode::Immutable)
+        rc = sqlite3_open_v2(FileUri(file_, "?immutable=1").c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    else
+        rc = sqlite3_open_v2(file_.c_str(), &db_,
+                             mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                             nullptr);
+    auto failed = [&](int code) {
+        if (reason.empty()) reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        switch (PrimaryCode(db_, code)) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+            case SQLITE_FORMAT:
+                return Failure::Foreign;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return Failure::Busy;
+            default:
+                return Failure::Unavailable;
+        }
+    };
+    reason.clear();
+    if (rc != SQLITE_OK) return failed(rc);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     std::string text;
     bool hasRow = false;
-    if (!QueryText(db_, "PRAGMA quick_check(1)", text, hasRow, reason)) return false;
+    if ((rc = QueryRc(db_, "PRAGMA quick_check(1)", text, hasRow, reason)) != SQLITE_OK)
+        return failed(rc);
     if (!hasRow || text != "ok") {
         reason = "integrity check failed: " + text;
-        return false;
+        return Failure::Foreign;
     }
-    if (!QueryText(db_, "SELECT count(*) FROM sqlite_master", text, hasRow, reason)) return false;
+    if ((rc = QueryRc(db_, "SELECT count(*) FROM sqlite_master", text, hasRow, reason)) !=
+        SQLITE_OK)
+        return failed(rc);
     if (text == "0") {
         // An empty database: a first run was cut short before the tables were written.
+        values_.clear();
+        if (mode != Mode::ReadWrite) return Failure::None;
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        return Configure(reason) && InitFresh(reason);
+        if (!Configure(reason) || !InitFresh(reason)) return failed(sqlite3_errcode(db_));
+        return Failure::None;
     }
-    if (!QueryText(db_, "SELECT value FROM meta WHERE key = 'schema_version'", text, hasRow,
-                   reason)) {
-        reason = "no meta table (" + reason + ")";
-        return false;
+    rc = QueryRc(db_, "SELECT value FROM meta WHERE key = 'schema_version'", text, hasRow, reason);
+    if (rc != SQLITE_OK) {
+        if (PrimaryCode(db_, rc) != SQLITE_ERROR) return failed(rc);
+        reason = "no meta table (" + reason + ")";  // another program's tables
+        return Failure::Foreign;
     }
     if (!hasRow) {
         reason = "no schema version";
-        return false;
+        return Failure::Foreign;
     }
     if (text != std::to_string(kSchemaVersion)) {
         reason = "unsupported schema version " + text;
-        return false;
+        return Failure::Foreign;
     }
-    if (!Load(reason)) return false;
+    if (!Load(reason)) {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        // A table of another layout or values we never write: foreign. Errors reading it: not.
+        if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE || code == SQLITE_ERROR)
+            return Failure::Foreign;
+        return failed(code);
+    }
+    if (mode != Mode::ReadWrite) return Failure::None;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        // Keep what was read; every Save will fail and say so.
-        Log::Error("PrefStore: " + Quote(file_) + " is read-only; changes will not be saved");
-        return true;
+        reason = "the file is read-only";
+        return Failure::Unavailable;
     }
-    return Configure(reason) && PrepareStatements(reason);
+    if (!Configure(reason)) return failed(sqlite3_errcode(db_));
+    if (!PrepareStatements(reason)) return failed(sqlite3_errcode(db_));
+    return Failure::None;
 }
 
 bool PrefStore::InitFresh(std::string& reason) {
-    if (!db_) {
-        int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc != SQLITE_OK) {
-            reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
-            return false;
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        if (!Configure(reason)) return false;
-    }
-    // One transaction, so a crash here leaves an empty database that the next start recreates.
+    // One transaction, so a crash here leaves an empty database that the next start fills in.
+    // IF NOT EXISTS: two starts may both find the same empty file.
     const char* schema =
         "BEGIN IMMEDIATE;"
-        "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO meta(key, value) VALUES('schema_version', 1);"
+        "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
+        "WITHOUT ROWID;"
+        "INSERT OR IGNORE INTO meta(key, value) VALUES('schema_version', 1);"
         "COMMIT;";
     if (!Exec(db_, schema, reason)) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -469,12 +646,15 @@ void PrefStore::DeleteAll() {
     clearAll_ = true;
 }
 
-void PrefStore::Save() {
-    if (!HasUnsavedChanges()) return;
+bool PrefStore::Save() {
+    if (!HasUnsavedChanges()) return true;
+    const size_t pending = dirty_.size() + (clearAll_ ? 1 : 0);
     if (!upsert_) {
-        Log::Error("PrefStore: cannot save " + Quote(file_) +
-                   ": the file could not be opened for writing");
-        return;
+        lastSaveError_ = Quote(file_) + " " +
+                         (problem_.empty() ? std::string("is not open for writing") : problem_);
+        Log::Error("PrefStore: cannot save: " + lastSaveError_ + "; " + std::to_string(pending) +
+                   " change(s) kept in memory");
+        return false;
     }
 
     std::string error;
@@ -516,13 +696,15 @@ void PrefStore::Save() {
 
     if (!write()) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        size_t pending = dirty_.size() + (clearAll_ ? 1 : 0);
+        lastSaveError_ = Quote(file_) + " could not be written (" + error + ")";
         Log::Error("PrefStore: could not save " + Quote(file_) + " (" + error + "); " +
                    std::to_string(pending) + " change(s) kept for the next save");
-        return;
+        return false;
     }
     dirty_.clear();
     clearAll_ = false;
+    lastSaveError_.clear();
+    return true;
 }
 
 std::vector<std::string> PrefStore::Keys() const {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/reflect/FieldIO.h"
+#include "engine/scene/ContentJson.h"
 
 namespace engine {
 
@@ -49,25 +50,31 @@ void AssetDatabase::Load(const std::string& file) {
     if (!in) throw SceneError(file + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    json j;
-    try {
-        j = json::parse(ss.str(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        throw SceneError(file + ": malformed JSON: " + e.what());
-    }
+    LoadText(ss.str(), file);
+}
+
+void AssetDatabase::LoadText(std::string_view text, const std::string& file) {
+    json j = ParseContentJson(text, file);
     if (!j.is_object()) throw SceneError(file + ": expected an object of asset sections");
     std::vector<std::string> present;
     for (auto& [k, v] : j.items()) {
         if (!kinds_.count(k)) throw SceneError(file + ": unknown asset section \"" + k + "\"");
+        if (!v.is_array()) throw SceneError(file + ": \"" + k + "\" must be an array of entries");
         present.push_back(k);
     }
     // Sections in the order the kinds need each other (sprites refer to textures).
     std::vector<std::string> order = ReadingOrder(file, present);
     for (auto& section : order) {
-        for (auto& e : j[section]) {
-            std::string name = e.value("name", "");
-            if (name.empty())
-                throw SceneError(file + ": an entry of \"" + section + "\" has no name");
+        const json& entries = j[section];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const json& e = entries[i];
+            std::string which = "entry " + std::to_string(i + 1) + " of \"" + section + "\"";
+            if (!e.is_object())
+                throw SceneError(file + ": " + which + " must be an object with a \"name\"");
+            if (!e.contains("name") || !e["name"].is_string())
+                throw SceneError(file + ": " + which + " needs a \"name\" that is a string");
+            std::string name = e["name"].get<std::string>();
+            if (name.empty()) throw SceneError(file + ": " + which + " has an empty name");
             try {
                 auto a = kinds_[section].make(e, *this);
                 a->name = name;

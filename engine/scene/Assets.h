@@ -22,6 +22,8 @@ class AssetDatabase {
     void RegisterKind(std::string section, std::vector<std::string> after, Factory f);
     // Reads assets.json; throws SceneError with the entry's name on bad data.
     void Load(const std::string& file);
+    // The same from the text of `file`.
+    void LoadText(std::string_view text, const std::string& file);
     void Add(std::string section, std::unique_ptr<Asset> a);
 
     // An asset of a type castable to `type`, or null.

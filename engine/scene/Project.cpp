@@ -1,26 +1,25 @@
 #include "engine/scene/Project.h"
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/reflect/FieldIO.h"
+#include "engine/scene/ContentJson.h"
 
 namespace engine {
 
 namespace {
 using nlohmann::json;
 
-json ReadJsonFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    if (!in) throw SceneError(p.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return json::parse(ss.str(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        throw SceneError(p.string() + ": malformed JSON: " + e.what());
-    }
+// A layer index as written in "layers": the whole key must be a number 0 to 31.
+int LayerIndexKey(const std::string& key, const std::string& where) {
+    int i = -1;
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), i);
+    if (ec != std::errc() || end != key.data() + key.size() || i < 0 || i > 31)
+        throw SceneError(where + ": layer index \"" + key + "\" is not a whole number 0 to 31");
+    return i;
 }
 
 std::vector<KeyCode> Keys(const json& j, const std::string& where) {
@@ -36,7 +35,16 @@ std::vector<KeyCode> Keys(const json& j, const std::string& where) {
 
 Project Project::Load(const std::filesystem::path& dir) {
     auto file = dir / "project.json";
-    json j = ReadJsonFile(file);
+    std::ifstream in(file);
+    if (!in) throw SceneError(file.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return FromText(ss.str(), dir);
+}
+
+Project Project::FromText(std::string_view text, const std::filesystem::path& dir) {
+    auto file = dir / "project.json";
+    json j = ParseContentJson(text, file.string());
     Project p;
     p.contentDir = dir;
     std::string where = file.string();
@@ -67,10 +75,10 @@ Project Project::Load(const std::filesystem::path& dir) {
         p.layers[4] = "Water";
         p.layers[5] = "UI";
         if (j.contains("layers")) {
+            if (!j["layers"].is_object())
+                throw SceneError(where + ": \"layers\" must be an object of index: name");
             for (auto& [idx, name] : j["layers"].items()) {
-                int i = std::stoi(idx);
-                if (i < 0 || i > 31)
-                    throw SceneError(where + ": layer index " + idx + " is not 0 to 31");
+                int i = LayerIndexKey(idx, where);
                 p.layers[static_cast<size_t>(i)] = name.get<std::string>();
             }
         }
@@ -95,8 +103,6 @@ Project Project::Load(const std::filesystem::path& dir) {
         }
     } catch (const json::exception& e) {
         throw SceneError(where + ": " + e.what());
-    } catch (const std::invalid_argument&) {
-        throw SceneError(where + ": layer indices must be numbers");
     }
     return p;
 }

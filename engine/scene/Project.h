@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -27,6 +28,8 @@ struct Project {
 
     // Throws SceneError naming the file on bad data.
     static Project Load(const std::filesystem::path& contentDir);
+    // The same from the text of `contentDir`/project.json.
+    static Project FromText(std::string_view text, const std::filesystem::path& contentDir);
     const BuildEntry* FindScene(std::string_view name) const;
     int SceneIndex(std::string_view name) const;
     bool HasTag(std::string_view t) const;

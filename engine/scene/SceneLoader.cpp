@@ -10,6 +10,7 @@
 #include "engine/reflect/FieldIO.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Project.h"
 
 namespace engine {
@@ -165,12 +166,7 @@ class Builder {
 std::unique_ptr<BuiltScene> BuildSceneFromText(const std::string& text, const std::string& file,
                                                const std::string& name, const AssetDatabase& assets,
                                                const Project& project) {
-    json j;
-    try {
-        j = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        throw SceneError(file + ": malformed JSON: " + e.what());
-    }
+    json j = ParseContentJson(text, file);
     if (!j.is_object()) throw SceneError(file + ": a scene must be a JSON object with \"objects\"");
     for (auto& [k, v] : j.items())
         if (k != "objects" && k != "settings")

@@ -148,6 +148,9 @@ bool SceneManager::Switch(Request& r) {
     }
     auto listeners = sceneLoaded;
     for (auto& l : listeners) l(active_);
+    // Progress survives a crash from here on: what the old scene left and the new one's wake
+    // wrote is on disk before the new scene's first frame.
+    if (afterSwitch) afterSwitch();
     return true;
 }
 

@@ -48,6 +48,9 @@ class SceneManager {
     // The "settings" object of the running scene's file, as JSON text (empty when none).
     const std::string& settings() const { return lastSettings_; }
     // Listeners called after a new scene has been woken.
+    // Runs last in every switch, after the new scene woke and its listeners ran (the game's
+    // composition root flushes the preference store here).
+    std::function<void()> afterSwitch;
     std::vector<std::function<void(const SceneInfo&)>> sceneLoaded;
 
     static SceneManager& Get();

@@ -18,7 +18,7 @@ void* Sequence::promise_type::operator new(std::size_t n) {
 void Sequence::promise_type::operator delete(void* p, std::size_t n) noexcept {
     g_bytes -= n;
     --g_frames;
-    ::operator delete(p, n);
+    ::operator delete(p);  // clang 14 has no sized form without -fsized-deallocation
 }
 
 std::size_t Sequence::FrameBytes() {

@@ -29,24 +29,23 @@ class QualityComponent : public engine::Behaviour {
     void Apply(const QualityProfile& profile, QualityStep step);
 };
 
+// Whether a member offers the in-level options, read only where it is needed: clang looks at a
+// requires-clause naming `Self::kProfile` while `Self` is still incomplete.
+template <class Self>
+constexpr bool OffersOptions() {
+    return Self::kProfile.offersOptions;
+}
+
 template <class Self>
 class GlobalSettings : public QualityComponent {
   public:
     void Awake() { ApplyStored(Self::kProfile); }
 
     // The in-level options apply a quality at once, without touching the store.
-    void LowGet() requires(Self::kProfile.offersOptions) {
-        Apply(Self::kProfile, QualityStep::Low);
-    }
-    void MediumGet() requires(Self::kProfile.offersOptions) {
-        Apply(Self::kProfile, QualityStep::Medium);
-    }
-    void HighGet() requires(Self::kProfile.offersOptions) {
-        Apply(Self::kProfile, QualityStep::High);
-    }
-    void UltrahGet() requires(Self::kProfile.offersOptions) {
-        Apply(Self::kProfile, QualityStep::Ultra);
-    }
+    void LowGet() requires(OffersOptions<Self>()) { Apply(Self::kProfile, QualityStep::Low); }
+    void MediumGet() requires(OffersOptions<Self>()) { Apply(Self::kProfile, QualityStep::Medium); }
+    void HighGet() requires(OffersOptions<Self>()) { Apply(Self::kProfile, QualityStep::High); }
+    void UltrahGet() requires(OffersOptions<Self>()) { Apply(Self::kProfile, QualityStep::Ultra); }
 
     template <class T>
     static void Describe(engine::ClassBuilder<T>& c) {
