@@ -129,7 +129,7 @@ requires(kCompletionRow<Self>.start == CompletionStart::OnStart ||
     : public LevelCompletionBase<Self> {
   public:
     void Start() {
-        if constexpr (this->kSteps.start == CompletionStart::OnStartByTag) {
+        if constexpr (kCompletionRow<Self>.start == CompletionStart::OnStartByTag) {
             this->Player = engine::GameObject::FindWithTag("Player");
             this->Panelroot = engine::GameObject::FindWithTag("Panelroot");
         }
