@@ -3,8 +3,10 @@
 #include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/register.h"
+#include "game/camera/register.h"
 #include "game/flow/register.h"
 #include "game/monsters/register.h"
+#include "game/phone/register.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void Register(engine::Setup& s) {
     framework::RegisterFramework(s);
     RegisterFlow(s);
     RegisterMonsters(s);
+    RegisterCamera(s);
+    RegisterPhone(s);
 }
 
 void RegisterGameClasses() {

@@ -4,6 +4,8 @@
 #include "engine/reflect/Registry.h"
 #include "framework/effects/BloomOptimized.h"
 #include "framework/effects/ColorGlowFilter.h"
+#include "framework/effects/NightVisionFilter.h"
+#include "framework/effects/NoiseFilter.h"
 #include "framework/effects/VideoTapeFilter.h"
 
 namespace framework {
@@ -12,6 +14,8 @@ void RegisterEffects(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
     r.Register<BloomOptimized>();
     r.Register<ColorGlowFilter>();
+    r.Register<NightVisionFilter>();
+    r.Register<NoiseFilter>();
     r.Register<VideoTapeFilter>();
 }
 

@@ -149,9 +149,9 @@ inline void RegisterClasses() {
 
 inline const std::vector<std::string>& EndScenes() {
     static const std::vector<std::string> names = {
-        "LoadLevel2", "LoadLevel3", "LoadLevel4", "LoadLevel5",   "LoadLevel6",
-        "LoadLevel7", "LoadLevel8", "LoadLevel9", "LoadLevel10",  "DayDown",
-        "Sinema",     "Dead",       "Dead2",      "LoadMainMenu", "MainMenu"};
+        "LoadLevel2", "LoadLevel3",   "LoadLevel4",  "LoadLevel5", "LoadLevel6", "LoadLevel7",
+        "LoadLevel8", "LoadLevel9",   "LoadLevel10", "DayDown",    "Sinema",     "Dead",
+        "Dead2",      "LoadMainMenu", "MainMenu",    "TheEND"};
     return names;
 }
 
