@@ -27,7 +27,7 @@ class Application {
         uint64_t seed = 0;
         bool echoLog = false;
         // Installed after the engine's own subsystems, before the content is read.
-        std::vector<Module> modules;
+        std::vector<Module> modules = {};
     };
 
     explicit Application(Options opts);

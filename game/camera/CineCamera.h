@@ -53,7 +53,8 @@ class CineCamera : public engine::Behaviour {
     engine::Event<float> OnCameraTimeUpdate;
     engine::Event<float> OnBatteryEnergyUpdate;
     engine::Event<> OnStopCameraRecord;
-    engine::Ref<engine::GameObject> PlayerCamera;  // carries the video-tape, night-vision and noise filters
+    engine::Ref<engine::GameObject>
+        PlayerCamera;  // carries the video-tape, night-vision and noise filters
     engine::Ref<engine::GameObject> OBJCamera1;
     engine::Ref<engine::GameObject> OBJCamera2;
     engine::Ref<engine::GameObject> OBJCamera3;

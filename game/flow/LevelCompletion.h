@@ -84,7 +84,7 @@ class LevelCompletionFields : public engine::Behaviour {
 
 // Each member's row, given before its class (see the table below).
 template <class Member>
-constexpr CompletionSteps kCompletionRow{};
+inline constexpr CompletionSteps kCompletionRow{};
 
 // One level ending: first step, darken, wait, leave for the member's scene, as the member's
 // row says.
@@ -142,7 +142,7 @@ requires(kCompletionRow<Self>.start == CompletionStart::OnStart ||
 #define NT_LEVEL_COMPLETION(Member, start, first, speed, wait, scene, links)            \
     class Member;                                                                       \
     template <>                                                                         \
-    constexpr CompletionSteps kCompletionRow<Member>{                                   \
+    inline constexpr CompletionSteps kCompletionRow<Member>{                            \
         CompletionStart::start, CompletionFirstStep::first, speed, wait, scene, links}; \
     class Member : public LevelCompletion<Member> {};
 

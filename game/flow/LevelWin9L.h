@@ -7,12 +7,12 @@ namespace game {
 // camera, the creature dissolves, and only then does the level end as the family's others do.
 class LevelWin9L;
 template <>
-constexpr CompletionSteps kCompletionRow<LevelWin9L>{CompletionStart::PicapAfterPrelude,
-                                                     CompletionFirstStep::ShowSaveBatt,
-                                                     0.3f,
-                                                     5,
-                                                     "LoadLevel10",
-                                                     kSaverLinks};
+inline constexpr CompletionSteps kCompletionRow<LevelWin9L>{CompletionStart::PicapAfterPrelude,
+                                                            CompletionFirstStep::ShowSaveBatt,
+                                                            0.3f,
+                                                            5,
+                                                            "LoadLevel10",
+                                                            kSaverLinks};
 class LevelWin9L : public LevelCompletion<LevelWin9L> {
   public:
     engine::Ref<engine::GameObject> AIOFFPack;

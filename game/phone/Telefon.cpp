@@ -291,7 +291,7 @@ Sequence TelefonRazgovorL11::Otvet() {
     co_await Wait(3);
     PlayPanel(TextAnimationRoot, TextOpen);
     co_await Wait(0.5);
-    const Ref<GameObject>* labels[] = {&Label1, &Label2, &Label3,  &Label4,  &Label5,  &Label6,
+    const Ref<GameObject>* labels[] = {&Label1, &Label2, &Label3, &Label4,  &Label5,  &Label6,
                                        &Label7, &Label8, &Label9, &Label10, &Label11, &Label12};
     for (size_t i = 0; i < std::size(labels); ++i) {
         if (i > 0) Show(*labels[i - 1], false);

@@ -119,7 +119,11 @@ TEST(DispatchOrder, DestroyingAnEarlierStepDuringUpdateSkipsNoOther) {
     Step& b = s.Add("B");
     s.Add("C");
     s.Settle();
-    b.onUpdate = [&](Step&) { Destroy(a.gameObject()); };
+    // Once: in the next frame `a` is gone.
+    engine::Ref<engine::GameObject> victim = a.gameObject();
+    b.onUpdate = [&](Step&) {
+        if (victim) Destroy(*victim);
+    };
     EXPECT_EQ(s.Frame(), (Order{"A.Update", "B.Update", "C.Update", "A.OnDisable", "A.OnDestroy"}));
     EXPECT_EQ(s.Frame(), (Order{"B.Update", "C.Update"}));
 }

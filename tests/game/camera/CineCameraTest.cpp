@@ -120,8 +120,8 @@ TEST(CineCamera, RaisingTakesTwoSecondsWithTheButtonOff) {
     c.w.RunFor(5 * kFrame);
     EXPECT_TRUE(c.cam->isActive);
     EXPECT_TRUE(c.Filter<framework::VideoTapeFilter>());
-    for (auto* n : {"BB", "BB1", "IC", "BB2", "OBJCamera1", "OBJCamera2", "OBJCamera3", "PointL",
-                    "CameraON"})
+    for (auto* n :
+         {"BB", "BB1", "IC", "BB2", "OBJCamera1", "OBJCamera2", "OBJCamera3", "PointL", "CameraON"})
         EXPECT_TRUE(c.Shown(n)) << n;
     EXPECT_FALSE(c.Shown("CameraOFF"));
     EXPECT_FALSE(c.Shown("CameraUP"));
@@ -172,8 +172,8 @@ TEST(CineCameraUI, FormatsHoursMinutesAndWholeSeconds) {
     struct Case {
         double seconds;
         const char* text;
-    } cases[] = {{0, "00:00:00"},     {205.9, "00:03:25"},  {3599.4, "00:59:59"},
-                 {3600, "01:00:00"},  {86399, "23:59:59"}, {86400 + 61, "00:01:01"}};
+    } cases[] = {{0, "00:00:00"},    {205.9, "00:03:25"}, {3599.4, "00:59:59"},
+                 {3600, "01:00:00"}, {86399, "23:59:59"}, {86400 + 61, "00:01:01"}};
     for (auto& k : cases) EXPECT_EQ(game::CineCameraUI::FormatTime(k.seconds), k.text) << k.seconds;
 }
 

@@ -66,7 +66,7 @@ TEST(TimerTelefon, RingsAfterFiftySecondsAndOffersThePickUpFiveLater) {
         double at;
         GameObject* obj;
         bool shown;
-    } steps[] = {{10, t.Shagi.get(), true},   {45, t.Boom.get(), true},
+    } steps[] = {{10, t.Shagi.get(), true},         {45, t.Boom.get(), true},
                  {45, t.StrashniyZvuk.get(), true}, {50, t.TelefonON.get(), true},
                  {50, t.TelefonOFF.get(), false},   {55, t.PicapTelefon.get(), true}};
     std::vector<double> changedAt(std::size(steps), -1);
@@ -111,8 +111,8 @@ TEST(TelefonOtvet, ElevenCaptionsInOrderThenTheCamcorderAndBatteries) {
     auto& host = w.Create("Call");
     host.SetActive(false);
     auto& t = host.AddComponent<game::TelefonOtvet>();
-    std::vector<Ref<GameObject>*> labels = {&t.Label1, &t.Label2, &t.Label3, &t.Label4,
-                                            &t.Label5, &t.Label6, &t.Label7, &t.Label8,
+    std::vector<Ref<GameObject>*> labels = {&t.Label1, &t.Label2,  &t.Label3, &t.Label4,
+                                            &t.Label5, &t.Label6,  &t.Label7, &t.Label8,
                                             &t.Label9, &t.Label10, &t.Label11};
     for (size_t i = 0; i < labels.size(); ++i)
         *labels[i] = Obj(w, "Label" + std::to_string(i + 1), false);
@@ -265,9 +265,7 @@ TEST(TelefonRazgovorL11, ThePickUpStartsTwelveCaptionsThenTheEndOfTheGame) {
 
 TEST(TelefonUpravlenie, HangingUpLocksThenRingsAgainAndAnsweringEndsInTheEND) {
     LevelRun run(R"({"objects": []})");
-    auto obj = [&](const char* name, bool active) {
-        return &run.Create(name, "Untagged", active);
-    };
+    auto obj = [&](const char* name, bool active) { return &run.Create(name, "Untagged", active); };
     auto& t = run.Create("Panel").AddComponent<game::TelefonUpravlenie>();
     t.PlayerCamera = &obj("PlayerCamera", true)->AddComponent<Camera>();
     auto& tape = t.PlayerCamera->gameObject().AddComponent<framework::VideoTapeFilter>();
