@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Screen.h"
 #include "frontend/PrimitiveMeshes.h"
 
 namespace frontend {
@@ -387,8 +388,11 @@ void GlRenderDevice::DrawOverlay(const engine::GuiState& gui) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flatProgram_);
-    glUniform2f(Loc(flatProgram_, "uScreen"), static_cast<float>(width_),
-                static_cast<float>(height_));
+    // The overlay is laid out on the game's screen, which a resolution change can make smaller
+    // than the drawable; it is stretched over the whole drawable as a phone scales its output.
+    const engine::ScreenState& screen = engine::Screen::state();
+    glUniform2f(Loc(flatProgram_, "uScreen"), static_cast<float>(std::max(screen.width, 1)),
+                static_cast<float>(std::max(screen.height, 1)));
     glBindVertexArray(rectVao_);
     for (const engine::GuiDraw& d : gui.frameDraws) {
         Color c = d.color;

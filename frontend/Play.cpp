@@ -21,9 +21,9 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/reflect/FieldIO.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Project.h"
-#include "engine/reflect/FieldIO.h"
 #include "frontend/GlRenderDevice.h"
 #include "frontend/SdlInput.h"
 #include "game/register.h"
@@ -101,8 +101,10 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
     fs::path dataDir = opts.data;
     if (dataDir.empty()) {
         auto d = runner::DefaultDataDir();
-        if (!d) dataDir = scratch.emplace("nighttape-play").path();
-        else dataDir = *d;
+        if (!d)
+            dataDir = scratch.emplace("nighttape-play").path();
+        else
+            dataDir = *d;
     }
 
     std::unique_ptr<engine::Application> app;
@@ -176,7 +178,8 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
     };
     resize();
 
-    if (!app->Boot(opts.scene)) return fail(runner::kExitFailed, "the first scene could not be started");
+    if (!app->Boot(opts.scene))
+        return fail(runner::kExitFailed, "the first scene could not be started");
 
     SdlInput sdlInput;
     engine::InputState& input = app->Get<engine::InputState>();
@@ -230,8 +233,8 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
     } catch (const std::exception& e) {
-        err << "nighttape: the game stopped at "
-            << fmt::format("{:.3f}", app->time().unscaledTime) << " s: " << e.what() << "\n";
+        err << "nighttape: the game stopped at " << fmt::format("{:.3f}", app->time().unscaledTime)
+            << " s: " << e.what() << "\n";
         status = runner::kExitFailed;
     }
     if (!store.Save()) {
@@ -261,10 +264,9 @@ int PlayMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     cli.add_flag("--fullscreen", opts.fullscreen, "Fill the desktop");
     cli.add_option("--screenshot", screenshot, "Write the last frame to FILE.png before exiting")
         ->type_name("FILE");
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Quit after N seconds of real time")
-            ->check(CLI::PositiveNumber)
-            ->type_name("N");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Quit after N seconds of real time")
+                           ->check(CLI::PositiveNumber)
+                           ->type_name("N");
 
     std::vector<const char*> argv = {"nighttape play"};
     for (auto& a : args) argv.push_back(a.c_str());

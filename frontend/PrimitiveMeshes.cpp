@@ -59,7 +59,9 @@ MeshData Round(float stretch) {
     int rows = rings + (stretch > 0 ? 1 : 0);
     for (int r = 0; r < rows; ++r)
         for (int s = 0; s < segments; ++s) {
-            auto at = [&](int rr, int ss) { return static_cast<uint16_t>(rr * (segments + 1) + ss); };
+            auto at = [&](int rr, int ss) {
+                return static_cast<uint16_t>(rr * (segments + 1) + ss);
+            };
             QuadIndices(m, at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
         }
     return m;
@@ -120,8 +122,8 @@ MeshData BuildPrimitive(std::string_view name) {
                 Vertex(m, p, {0, 1, 0});
         } else {
             // 1 x 1 upright, facing a camera that looks along +z.
-            for (Vec3 p : {Vec3{-.5f, -.5f, 0}, Vec3{.5f, -.5f, 0}, Vec3{.5f, .5f, 0},
-                           Vec3{-.5f, .5f, 0}})
+            for (Vec3 p :
+                 {Vec3{-.5f, -.5f, 0}, Vec3{.5f, -.5f, 0}, Vec3{.5f, .5f, 0}, Vec3{-.5f, .5f, 0}})
                 Vertex(m, p, {0, 0, -1});
         }
         QuadIndices(m, 0, 1, 2, 3);

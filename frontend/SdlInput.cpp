@@ -11,32 +11,51 @@ constexpr float kMouseAxisPerPixel = 0.1f;
 }  // namespace
 
 KeyCode KeyFromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
         case SDLK_MENU:
-        case SDLK_APPLICATION: return KeyCode::Menu;
-        default: return KeyCode::None;
+        case SDLK_APPLICATION:
+            return KeyCode::Menu;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -51,7 +70,8 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& input, float scale
             if (e.key.repeat) break;
             KeyCode k = KeyFromSdl(e.key.keysym.sym);
             if (k == KeyCode::None) break;
-            InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+            InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
+                                                : InputEvent::Kind::KeyUp};
             ev.key = k;
             input.Queue(ev);
             break;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `nighttape play` in a window on a virtual display: a second of the first scene, then its
-# last frame as a PNG of the window's size with more than one colour in it.
+# last frame as a PNG of the window's size showing the first scene's camera background.
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
 set -euo pipefail
 runner=$1
@@ -54,6 +54,10 @@ for y in range(h):
     if y % 4 == 0:
         for x in range(0, w, 4):
             colours.add(bytes(line[x * 4:x * 4 + 4]))
-assert len(colours) > 1, f"the frame is one flat colour {colours}"
+# Start's camera clears to its dark blue and the fade darkens it from black: blue dominates and
+# the frame is not the black of a window nothing was drawn in.
+r, g, b, a = max(colours, key=lambda c: c[2])
+assert a == 255, f"expected an opaque frame, got alpha {a}"
+assert b > r and b > g and b >= 16, f"expected Start's blue background, got {(r, g, b)}"
 print(f"window frame: {w}x{h}, {len(colours)} colours sampled")
 PY
