@@ -1,11 +1,15 @@
-// nighttape: the headless runner of Night Tape (see app/Commands.h).
+// nighttape: the headless runner of Night Tape (see app/Commands.h), and `play`, the game in a
+// window (frontend/Play.h). Only `play` opens a display.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Commands.h"
+#include "frontend/Play.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "play")
+        return frontend::PlayMain({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return runner::Main(args, std::cout, std::cerr);
 }

@@ -9,6 +9,9 @@ packages=(
   libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   clang libclang-rt-14-dev
+  # `nighttape play`: SDL2 for the window, OpenGL ES 3.0 on Mesa (llvmpipe without a GPU), and
+  # Xvfb for the window test on a machine without a display.
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()
