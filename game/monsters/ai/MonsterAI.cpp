@@ -145,7 +145,8 @@ void MonsterAI::OnHearSomething(Sensors::AudioSensorDataProvider* p) {
         StartRoaming();
         return;
     }
-    StartAction(MoveToPoint(at, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
+    StartAction(MoveToPoint(
+        at, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
 }
 
 void MonsterAI::OnTouch(Sensors::TouchSensorDataProvider* p) {
@@ -203,9 +204,8 @@ Sequence MonsterAI::DoApplyDamage(Ref<SensorDataProvider> sensorData, Callback o
     onHit.Invoke();
     co_await engine::Wait(damageDelay);
     // A provider gone during the wind-up is out of reach for good.
-    if (!sensorData ||
-        Vec3::Distance(transform().position(), sensorData->transform().position()) >
-            attackDistance) {
+    if (!sensorData || Vec3::Distance(transform().position(), sensorData->transform().position()) >
+                           attackDistance) {
         agent->isStopped = false;
         if (onApplied) onApplied();
         co_return;
@@ -232,10 +232,14 @@ void MonsterAI::StartRunning() {
     runningAway = true;
     Vec3 returnPoint = transform().position();
     float duration = engine::Random::Range(retreatMinTime, retreatMaxTime);
-    StartAction(Patrool(duration, [this, returnPoint] {
-        runningAway = false;
-        StartAction(MoveToPoint(returnPoint, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
-    }, false, false));
+    StartAction(Patrool(
+        duration,
+        [this, returnPoint] {
+            runningAway = false;
+            StartAction(MoveToPoint(
+                returnPoint, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
+        },
+        false, false));
 }
 
 Sequence MonsterAI::RunAway(Vec3) {
@@ -258,10 +262,13 @@ Sequence MonsterAI::RunAway(Vec3) {
         StartRoaming();
         co_return;
     }
-    StartAction(MoveToPoint(farthest->transform().position(), attackDistance, nullptr, [this] {
-        runningAway = false;
-        StartRoaming();
-    }, 0));
+    StartAction(MoveToPoint(
+        farthest->transform().position(), attackDistance, nullptr,
+        [this] {
+            runningAway = false;
+            StartRoaming();
+        },
+        0));
 }
 
 Sequence MonsterAI::OnInvisible(Ref<Sensors::VisualSensorDataProvider> provider) {
@@ -274,9 +281,9 @@ Sequence MonsterAI::OnInvisible(Ref<Sensors::VisualSensorDataProvider> provider)
         StartRoaming();
         co_return;
     }
-    StartAction(MoveToPoint(provider->transform().position(), attackDistance, nullptr, [this] {
-        StartAction(MoveAround([this] { StartRoaming(); }));
-    }, 0));
+    StartAction(MoveToPoint(
+        provider->transform().position(), attackDistance, nullptr,
+        [this] { StartAction(MoveAround([this] { StartRoaming(); })); }, 0));
 }
 
 Sequence MonsterAI::MoveAround(Callback onEnd) {
@@ -407,8 +414,8 @@ void MonsterAI::FullLookAround(Callback onEnd) {
 Waypoint* MonsterAI::GetRandomWaypoint() {
     std::erase_if(localWaypoints, [](const Ref<Waypoint>& w) { return !w; });
     if (!localWaypoints.empty())
-        return localWaypoints[static_cast<size_t>(
-                                  engine::Random::Range(0, static_cast<int>(localWaypoints.size())))]
+        return localWaypoints[static_cast<size_t>(engine::Random::Range(
+                                  0, static_cast<int>(localWaypoints.size())))]
             .get();
     int count = Waypoint::WaypointsCount();
     if (count == 0) return nullptr;

@@ -11,8 +11,8 @@ using Type = AI::MonsterAI::WaypointMovementType;
 namespace {
 
 struct Monsters : monstertest::MonsterWorld {
-    std::vector<double> hits;     // when each strike started (onHit)
-    std::vector<double> landed;   // when each strike hurt the player
+    std::vector<double> hits;    // when each strike started (onHit)
+    std::vector<double> landed;  // when each strike hurt the player
     void Watch(MonsterAI& ai, framework::DamageHandler& h) {
         ai.onHit.AddListener([this] { hits.push_back(w.time()); });
         h.OnDamage.AddListener([this](float) { landed.push_back(w.time()); });
@@ -73,7 +73,8 @@ TEST_F(Monsters, WithoutWaypointsAPatrolStandsAndWithTimeZeroEndsAtOnce) {
     w.RunFor(2);
     EXPECT_LT(Distance(ai, {0, 0, 0}), 0.01f);
     int ended = 0;
-    ai.StartAction(ai.Patrool(0, [&] { ++ended; }, false, false));
+    ai.StartAction(ai.Patrool(
+        0, [&] { ++ended; }, false, false));
     EXPECT_EQ(ended, 1);  // in the same frame
     EXPECT_FLOAT_EQ(ai.agent->speed, ai.initialSpeed + ai.presuitAdditionalSpeed);
 }
@@ -83,7 +84,8 @@ TEST_F(Monsters, MoveToPointOffTheMeshCallsBackAtOnce) {
     ASSERT_TRUE(Build());
     MonsterAI& ai = Monster({0, 0, 0});
     int reached = 0;
-    ai.StartAction(ai.MoveToPoint({40, 0, 40}, 1, nullptr, [&] { ++reached; }, 0));
+    ai.StartAction(ai.MoveToPoint(
+        {40, 0, 40}, 1, nullptr, [&] { ++reached; }, 0));
     EXPECT_EQ(reached, 1);
 }
 
@@ -349,10 +351,18 @@ TEST_F(Monsters, PanicThresholdsByPerception) {
         health->SetHealthAmount(c.health);
         auto player = MakePlayer({3, 0, 5});
         switch (c.sense) {
-            case Sight: ai.OnBecomeVisible(player.seen); break;
-            case Hearing: ai.OnHearSomething(player.noise); break;
-            case HealthHit: health->GetDamage(10, {}); break;
-            case SensorHit: ai.OnDamage(player.damager); break;
+            case Sight:
+                ai.OnBecomeVisible(player.seen);
+                break;
+            case Hearing:
+                ai.OnHearSomething(player.noise);
+                break;
+            case HealthHit:
+                health->GetDamage(10, {});
+                break;
+            case SensorHit:
+                ai.OnDamage(player.damager);
+                break;
         }
         EXPECT_EQ(ai.runningAway, c.flees);
         if (c.flees) {
@@ -401,11 +411,10 @@ TEST_F(Monsters, TheSensorsAreBoundWhileEnabledOnly) {
     auto& hurt = go.Add<Sensors::DamageSensor>();
     auto& health = go.Add<Decorations::Destructable>();
     auto counts = [&] {
-        return std::vector<size_t>{sight.onBecomeVisible.listenerCount(),
-                                   sight.onBecomeInvisible.listenerCount(),
-                                   ears.onDetected.listenerCount(),
-                                   touch.onTouchStart.listenerCount(),
-                                   hurt.onDamage.listenerCount(), health.onDamage.listenerCount()};
+        return std::vector<size_t>{
+            sight.onBecomeVisible.listenerCount(), sight.onBecomeInvisible.listenerCount(),
+            ears.onDetected.listenerCount(),       touch.onTouchStart.listenerCount(),
+            hurt.onDamage.listenerCount(),         health.onDamage.listenerCount()};
     };
     auto& ai = go.Add<MonsterAI>();
     EXPECT_EQ(counts(), std::vector<size_t>(6, 1));
@@ -414,4 +423,76 @@ TEST_F(Monsters, TheSensorsAreBoundWhileEnabledOnly) {
     EXPECT_EQ(counts(), std::vector<size_t>(6, 0));
     ai.SetEnabled(true);
     EXPECT_EQ(counts(), std::vector<size_t>(6, 1));
+}
+
+TEST_F(Monsters, ARetreatRunsThenReturnsToWhereItStartedAndRoams) {
+    Ground();
+    Point({-12, 0, -12});
+    Point({12, 0, 12});
+    ASSERT_TRUE(Build());
+    MonsterAI& ai = Monster({2, 0, 0});
+    ai.retreatMinTime = ai.retreatMaxTime = 1.5f;
+    ai.StartRunning();
+    EXPECT_TRUE(ai.runningAway);
+    EXPECT_FLOAT_EQ(ai.agent->speed, ai.initialSpeed + ai.presuitAdditionalSpeed);
+    double start = w.time();
+    ASSERT_TRUE(RunUntil([&] { return !ai.runningAway; }, 5));
+    // The running patrol's leg is capped at the patrol's own time, then one frame.
+    EXPECT_NEAR(w.time() - start, 1.5, 3 * test::kFrame);
+    EXPECT_GT(Distance(ai, {2, 0, 0}), 2);  // it did run off
+    ASSERT_TRUE(RunUntil([&] { return Distance(ai, {2, 0, 0}) <= ai.attackDistance; }, 10));
+    EXPECT_FALSE(ai.runningAway);
+}
+
+TEST_F(Monsters, LookAroundTurnsOnTheSpotForItsTime) {
+    struct Case {
+        float speed;
+        float time;
+    };
+    const Case cases[] = {{90, 1}, {-45, 2}, {0, 1}};
+    Ground();
+    ASSERT_TRUE(Build());
+    MonsterAI& ai = Monster({0, 0, 0});
+    ai.SetEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        ai.transform().SetRotation(Quat::identity());
+        double finished = -1, start = w.time();
+        ai.StartSequence(ai.LookAround(c.speed, c.time, [&] { finished = w.time(); }));
+        ASSERT_TRUE(RunUntil([&] { return finished >= 0; }, c.time + 1));
+        EXPECT_NEAR(finished - start, c.time, 2 * test::kFrame);
+        float turned = ai.transform().rotation().eulerAngles().y;
+        float expected = std::fmod(c.speed * c.time + 360, 360);
+        float diff = std::fabs(std::remainder(turned - expected, 360.f));
+        EXPECT_LT(diff, std::fabs(c.speed) * 2 * float(test::kFrame) + 0.01f);
+    }
+    double ended = -1, start = w.time();
+    ai.FullLookAround([&] { ended = w.time(); });
+    ASSERT_TRUE(RunUntil([&] { return ended >= 0; }, 2));
+    EXPECT_NEAR(ended - start, 1, 2 * test::kFrame);
+}
+
+TEST_F(Monsters, TheRoamingPatrolSpotsAPlayerItsSightSeesAndStrikes) {
+    Ground();
+    Point({-10, 0, 0});
+    ASSERT_TRUE(Build());
+    MonsterAI& ai = Monster({-10, 0, 0});
+    ai.damage = 0.5f;
+    auto& eye = w.Create("Eye");
+    eye.transform().SetParent(&ai.transform(), false);
+    eye.transform().SetLocalPosition({0, 1.5f, 0});
+    sensortest::Volume(eye, 30);
+    auto& sight = eye.Add<Sensors::VisualSensor>();
+    sight.visibilityBlockers = sensortest::kBlockers;
+    // Re-enabled so it finds the sensor made after it.
+    ai.SetEnabled(false);
+    ai.SetEnabled(true);
+    ASSERT_EQ(ai.visualSensor.get(), &sight);
+    auto player = MakePlayer({6, 0, 0});
+    sensortest::Body(*player.go);
+    player.seen->visibilityPoints = {{0, 1.5f, 0}};
+    Watch(ai, *player.health);
+    ASSERT_TRUE(RunUntil([&] { return !landed.empty(); }, 15));
+    EXPECT_FLOAT_EQ(player.health->health, 0.5f);
+    EXPECT_LE(Distance(ai, player.position()), ai.attackDistance);
 }

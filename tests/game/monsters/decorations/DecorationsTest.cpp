@@ -43,10 +43,10 @@ TEST_F(Health, HitsLowerThePercentageAndTheLastOneDestroys) {
     const Case cases[] = {
         {100, {25}, 75, 1, 0},
         {200, {50, 50}, 50, 2, 0},
-        {100, {150}, 0, 1, 1},            // more than is left: exactly 0, both raised once
-        {100, {100, 10, 10}, 0, 1, 1},    // hits on a destroyed object raise nothing
+        {100, {150}, 0, 1, 1},              // more than is left: exactly 0, both raised once
+        {100, {100, 10, 10}, 0, 1, 1},      // hits on a destroyed object raise nothing
         {100, {99.995f, 1}, 0.005f, 1, 1},  // at or below 0.01 per cent counts as destroyed
-        {100, {-50}, 100, 1, 0},          // healing hits are kept within 100 per cent
+        {100, {-50}, 100, 1, 0},            // healing hits are kept within 100 per cent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxHealth << " first hit " << c.hits[0]);

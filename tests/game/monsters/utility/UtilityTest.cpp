@@ -81,10 +81,14 @@ TEST_F(Volumes, RelaysForwardOnlyTheirTag) {
         return &RunRelay<Utility::PlayerCameraTOFF>;
     };
     const Case cases[] = {
-        {"Trigger", "Monstr", true},           {"Trigger", "Untagged", true},
-        {"PlayerTrigger", "Player", true},     {"PlayerTrigger", "Monstr", false},
-        {"PlayerCameraT", "CameraT", true},    {"PlayerCameraT", "Player", false},
-        {"PlayerCameraTOFF", "CameraTOFF", true}, {"PlayerCameraTOFF", "CameraT", false},
+        {"Trigger", "Monstr", true},
+        {"Trigger", "Untagged", true},
+        {"PlayerTrigger", "Player", true},
+        {"PlayerTrigger", "Monstr", false},
+        {"PlayerCameraT", "CameraT", true},
+        {"PlayerCameraT", "Player", false},
+        {"PlayerCameraTOFF", "CameraTOFF", true},
+        {"PlayerCameraTOFF", "CameraT", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.relay) + " with " + c.tag);
