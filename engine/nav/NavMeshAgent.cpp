@@ -17,6 +17,8 @@ constexpr int kMaxPath = 256;
 // Corners looked at per frame: enough to brake and to report the remaining distance of
 // ordinary paths exactly; past them the rest is measured as a straight line.
 constexpr int kMaxCorners = 16;
+// How close to its stopping distance an agent counts as arrived.
+constexpr float kArrivedSlack = 0.01f;
 }  // namespace
 
 struct NavMeshAgent::State {
@@ -327,7 +329,10 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     return st_->status;
 }
 bool NavMeshAgent::hasPath() const {
-    return st_->hasPath;
+    // An agent that has come within its stopping distance of the path's end has arrived and
+    // reports no path, as its callers test arrival this way; the path itself is kept, so
+    // remainingDistance() still tells how far the end is.
+    return st_->hasPath && st_->remaining > stoppingDistance + kArrivedSlack;
 }
 Vec3 NavMeshAgent::nextPosition() const {
     return st_->onMesh ? st_->pos + Vec3(0, baseOffset, 0) : transform().position();

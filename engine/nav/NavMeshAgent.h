@@ -49,6 +49,7 @@ class NavMeshAgent : public Behaviour {
     void SetVelocity(Vec3 v);
     float remainingDistance() const;  // along the path; 0 without one
     NavMeshPathStatus pathStatus() const;
+    // False once the agent is within its stopping distance of the path's end (arrived).
     bool hasPath() const;
     bool pathPending() const { return false; }
     Vec3 nextPosition() const;    // the simulated position (with baseOffset)
