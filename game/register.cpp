@@ -3,6 +3,7 @@
 #include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/register.h"
+#include "game/effects/register.h"
 #include "game/flow/register.h"
 #include "game/monsters/register.h"
 
@@ -12,6 +13,7 @@ void Register(engine::Setup& s) {
     framework::RegisterFramework(s);
     RegisterFlow(s);
     RegisterMonsters(s);
+    RegisterEffects(s);
 }
 
 void RegisterGameClasses() {
