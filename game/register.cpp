@@ -5,6 +5,7 @@
 #include "framework/register.h"
 #include "game/effects/register.h"
 #include "game/flow/register.h"
+#include "game/haunted/register.h"
 #include "game/monsters/register.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void Register(engine::Setup& s) {
     RegisterFlow(s);
     RegisterMonsters(s);
     RegisterEffects(s);
+    RegisterHaunted(s);
 }
 
 void RegisterGameClasses() {
