@@ -52,12 +52,12 @@ constexpr uint32_t kDissolveTrigger = kStarts | kTriggerEnter | kFlashLightClip 
 // All the members differ in: one row of the family's table.
 struct DissolveSteps {
     DissolveStart start;
-    bool setUp;            // the member gives the material the dissolve shader, pattern and rim
-    float stopPower;       // "_DissolvePower" below this stops the burn
+    bool setUp;       // the member gives the material the dissolve shader, pattern and rim
+    float stopPower;  // "_DissolvePower" below this stops the burn
     DissolveEnd end;
-    bool zvukOffAtEnd;     // `zvuk` is switched off before the object is destroyed
-    bool zvukOnAtSetUp;    // `zvuk` is switched on when the effect is requested (DSAvto1)
-    bool zvuk1ColliderOff; // SS() also disables the collider of `zvuk1` (DS1)
+    bool zvukOffAtEnd;       // `zvuk` is switched off before the object is destroyed
+    bool zvukOnAtSetUp;      // `zvuk` is switched on when the effect is requested (DSAvto1)
+    bool zvuk1ColliderOff;   // SS() also disables the collider of `zvuk1` (DS1)
     const char* startsName;  // the request flag's scene name: "starts" or "start"
     uint32_t fields;         // the fields the member describes (DissolveField bits)
 
@@ -148,7 +148,8 @@ class DissolveBase : public DissolveFields {
     static constexpr const DissolveSteps& kSteps = kDissolveRow<Self>;
 
     void SS() requires(kSteps.start == DissolveStart::Request) {
-        if constexpr (kSteps.zvuk1ColliderOff) zvuk1->GetComponentRef<engine::Collider>()->SetEnabled(false);
+        if constexpr (kSteps.zvuk1ColliderOff)
+            zvuk1->GetComponentRef<engine::Collider>()->SetEnabled(false);
         starts = true;
     }
     void SSS() requires(kSteps.start == DissolveStart::Request) { starts = false; }
@@ -233,13 +234,13 @@ requires(kDissolveRow<Self>.start == DissolveStart::Click) class Dissolve<Self>
 
 // A member: its row and its class. The columns are {started by, set-up, stop power, lifetime,
 // zvuk off at the end, zvuk on at set-up, zvuk1's collider off on SS, request flag, fields}.
-#define NT_DISSOLVE(Member, start, setUp, stop, end, zvukOff, zvukOn, zvuk1Off, startsName,  \
+#define NT_DISSOLVE(Member, start, setUp, stop, end, zvukOff, zvukOn, zvuk1Off, startsName, \
                     fields)                                                                 \
     class Member;                                                                           \
     template <>                                                                             \
-    constexpr DissolveSteps kDissolveRow<Member>{DissolveStart::start, setUp,   stop,       \
-                                                 DissolveEnd::end,     zvukOff, zvukOn,     \
-                                                 zvuk1Off,             startsName, fields}; \
+    constexpr DissolveSteps kDissolveRow<Member>{                                           \
+        DissolveStart::start, setUp, stop, DissolveEnd::end, zvukOff, zvukOn, zvuk1Off,     \
+        startsName,           fields};                                                      \
     class Member : public Dissolve<Member> {};
 
 // The family.
@@ -263,10 +264,17 @@ NT_DISSOLVE(DVTriggerProsto, Trigger, true, 0.2f, Destroy, true, false, false, "
 
 class DSTrigger;
 template <>
-constexpr DissolveSteps kDissolveRow<DSTrigger>{
-    DissolveStart::Trigger, true, 0.2f, DissolveEnd::Destroy, true, false, false, "starts",
-    kDissolveSetUp | kDissolveLife | kDissolveRun | kDissolveTrigger | kZvuk | kFlashLightClipp |
-        kSourcee};
+constexpr DissolveSteps kDissolveRow<DSTrigger>{DissolveStart::Trigger,
+                                                true,
+                                                0.2f,
+                                                DissolveEnd::Destroy,
+                                                true,
+                                                false,
+                                                false,
+                                                "starts",
+                                                kDissolveSetUp | kDissolveLife | kDissolveRun |
+                                                    kDissolveTrigger | kZvuk | kFlashLightClipp |
+                                                    kSourcee};
 // The sound that runs from the start until the player walks in.
 class DSTrigger : public Dissolve<DSTrigger> {
   public:

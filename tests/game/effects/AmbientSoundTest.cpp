@@ -33,12 +33,16 @@ Behaviour& AddChanger(GameObject& host, AudioSource& source, AudioClip& one, Aud
 TEST(SoundChange, SecondStageExactlyTheLengthOfSound2LaterThenTheChangerGoes) {
     const std::vector<ChangerCase> cases = {
         {"SmenaSaund1_1", AddChanger<game::SmenaSaund1_1>,
-         [](Behaviour& b) { static_cast<game::SmenaSaund1_1&>(b).StartSequence(
-                                static_cast<game::SmenaSaund1_1&>(b).Saund()); },
+         [](Behaviour& b) {
+             static_cast<game::SmenaSaund1_1&>(b).StartSequence(
+                 static_cast<game::SmenaSaund1_1&>(b).Saund());
+         },
          false},
         {"SaundJenjLS1", AddChanger<game::SaundJenjLS1>,
-         [](Behaviour& b) { static_cast<game::SaundJenjLS1&>(b).StartSequence(
-                                static_cast<game::SaundJenjLS1&>(b).Saund()); },
+         [](Behaviour& b) {
+             static_cast<game::SaundJenjLS1&>(b).StartSequence(
+                 static_cast<game::SaundJenjLS1&>(b).Saund());
+         },
          true},
     };
     for (const ChangerCase& c : cases) {

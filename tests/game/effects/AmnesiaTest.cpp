@@ -50,7 +50,7 @@ TEST(CameraEffectL3, DazedStronglyHalfASecondInThenFaintWhenTheDazePasses) {
         {1.0, "OFF", 1.81f, 400, false},     // the OFF waits a second
         {2.05, nullptr, 0.1f, 100, true},    // clear, run control back
         {2.1, "ON", 0.1f, 100, true},
-        {2.65, nullptr, 1.81f, 400, true},   // dazed again, the control stays
+        {2.65, nullptr, 1.81f, 400, true},  // dazed again, the control stays
     };
     Clock clock{r.w};
     for (const At& s : steps) {

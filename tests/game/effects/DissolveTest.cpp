@@ -118,8 +118,8 @@ const std::vector<Case>& Members() {
         {"DVTest", AddAs<DVTest>, ClickOn, true, 0.2f, true, true, false},
         {"DVTriggerNOT", AddAs<DVTriggerNOT>, PlayerEnters<DVTriggerNOT>, true, 0.2f, false, false,
          false},
-        {"DVTriggerProsto", AddAs<DVTriggerProsto>, PlayerEnters<DVTriggerProsto>, true, 0.2f,
-         true, true, false},
+        {"DVTriggerProsto", AddAs<DVTriggerProsto>, PlayerEnters<DVTriggerProsto>, true, 0.2f, true,
+         true, false},
     };
     return cases;
 }
@@ -275,11 +275,11 @@ TEST(Dissolve, EachMemberDescribesOnlyItsRow) {
     const std::vector<Row> rows = {
         {InfoOf<game::DissolveOnSceneLoad>(), {"dissolveSpeed", "sliceAmount", "dissolve"}},
         {InfoOf<game::DSAvto>(),
-         {"dissolveShader", "dissolvePattern", "dissolveEmissionColor", "dissolveSpeed",
-          "LifeTime", "RespawnTime", "sliceAmount", "dissolve", "start"}},
+         {"dissolveShader", "dissolvePattern", "dissolveEmissionColor", "dissolveSpeed", "LifeTime",
+          "RespawnTime", "sliceAmount", "dissolve", "start"}},
         {InfoOf<game::DSTrigger>(),
-         {"dissolveShader", "dissolvePattern", "dissolveEmissionColor", "dissolveSpeed",
-          "LifeTime", "RespawnTime", "sliceAmount", "dissolve", "starts", "triggerEnter", "zvuk",
+         {"dissolveShader", "dissolvePattern", "dissolveEmissionColor", "dissolveSpeed", "LifeTime",
+          "RespawnTime", "sliceAmount", "dissolve", "starts", "triggerEnter", "zvuk",
           "flashLightClip", "source", "flashLightClipp", "sourcee"}},
         {InfoOf<game::DVTriggerNOT>(),
          {"dissolveShader", "dissolvePattern", "dissolveEmissionColor", "dissolveSpeed",
