@@ -4,7 +4,9 @@
 #include "engine/reflect/Registry.h"
 #include "framework/register.h"
 #include "game/camera/register.h"
+#include "game/effects/register.h"
 #include "game/flow/register.h"
+#include "game/haunted/register.h"
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
 
@@ -16,6 +18,8 @@ void Register(engine::Setup& s) {
     RegisterMonsters(s);
     RegisterCamera(s);
     RegisterPhone(s);
+    RegisterEffects(s);
+    RegisterHaunted(s);
 }
 
 void RegisterGameClasses() {

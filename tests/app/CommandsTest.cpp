@@ -232,7 +232,7 @@ TEST(Check, PlayScriptsMustNameRegisteredClassesAndFields) {
                   "1 expect-field Box BoxCollider.size [1,1,1]\n"
                   "2 expect-field Box BoxColider.size [1,1,1]\n"
                   "3 expect-field Box BoxCollider.radius 1\n"
-                  "4 set-enabled Box Lamp false\n");
+                  "4 set-enabled Box Lantern false\n");
     Cli r = Nighttape({"check", "--content", content.path().string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("a.play:2: unknown component \"BoxColider\""), std::string::npos) << r.err;
@@ -240,7 +240,7 @@ TEST(Check, PlayScriptsMustNameRegisteredClassesAndFields) {
                          "isTrigger, center, size)"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("a.play:4: unknown component \"Lamp\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a.play:4: unknown component \"Lantern\""), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "check: 2 scenes, 3 errors\n");
 }
 
