@@ -55,17 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"1.5 expect-playing Door swing", 1, "got Animation stopped"},
         ScriptCase{"0.5 call Door Stop\n0.6 expect-stopped Door swing\n0.6 expect-stopped Door", 0,
                    nullptr},
-        // The walker idles in state "Idle", which plays the clip "sway".
+        // The walker idles in state "Idle", which plays the clip "sway" (2 s).
         ScriptCase{"0.5 expect-playing Walker Idle\n0.5 expect-playing Walker sway", 0, nullptr},
         ScriptCase{"0.5 expect-stopped Walker Walk", 0, nullptr},
         ScriptCase{"0.5 expect-playing Walker Walk", 1,
                    "expected 'Walker' to be playing 'Walk', got Animator playing 'Idle'"},
         ScriptCase{"0.5 expect-stopped Walker", 1, "got Animator playing 'Idle'"},
-        ScriptCase{"0.5 call Walker SetTrigger Go\n0.7 expect-playing Walker Walk\n"
-                   "0.7 expect-stopped Walker Idle\n0.7 expect-stopped Walker sway",
+        // Idle leaves for Walk at the end of its 2 s clip.
+        ScriptCase{"2.5 expect-playing Walker Walk\n2.5 expect-stopped Walker Idle\n"
+                   "2.5 expect-stopped Walker sway",
                    0, nullptr},
-        ScriptCase{"0.5 call Walker SetTrigger Go\n0.7 expect-playing Walker sway", 2,
-                   "got Animator playing 'Walk'"},
+        ScriptCase{"2.5 expect-playing Walker sway", 1, "got Animator playing 'Walk'"},
         ScriptCase{"0.5 expect-playing Plain swing", 1, "got no component that plays clips"}));
 
 }  // namespace

@@ -290,6 +290,7 @@ TEST(AnimationClip, KeysOnlyTheChannelsItHas) {
     EXPECT_EQ(g.transform().localScale(), (Vec3{4, 2, 3}));
     BoundClip(full, g, nullptr).Sample(0.5f);
     EXPECT_EQ(g.transform().localPosition(), (Vec3{1, 2, 3}));
+    g.transform().SetLocalScale({1, 2, 3});
     BoundClip(part, g, nullptr).Sample(0.5f, 0.5f);
     EXPECT_EQ(g.transform().localPosition(), (Vec3{1, 5.5f, 3}));
     EXPECT_EQ(g.transform().localScale(), (Vec3{2.5f, 2, 3}));
