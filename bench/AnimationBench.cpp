@@ -89,8 +89,8 @@ static Inputs InputsAt(int frame, int i) {
     return {k < 120 ? k / 120.0f : 0.0f, k > 60 && k < 100, k == 200};
 }
 
-static void BM_Anim_Animators(benchmark::State& state) {
-    engine::Application app;
+// 1,000 walkers on one controller, the trace not recording (as in a release run).
+static std::vector<engine::Animator*> Walkers(engine::Application& app) {
     auto& db = app.Get<engine::AssetDatabase>();
     auto ctrl = engine::AnimatorController::FromJson(nlohmann::json::parse(kWalker), db);
     ctrl->name = "walker";
@@ -103,14 +103,45 @@ static void BM_Anim_Animators(benchmark::State& state) {
         a.controller = c;
         animators.push_back(&a);
     }
+    return animators;
+}
+
+// Parameters set by id, the names hashed once, as per-frame code does.
+static void BM_Anim_Animators(benchmark::State& state) {
+    engine::Application app;
+    std::vector<engine::Animator*> animators = Walkers(app);
+    const int32_t speed = engine::Animator::StringToHash("Speed");
+    const int32_t running = engine::Animator::StringToHash("Running");
+    const int32_t hit = engine::Animator::StringToHash("Hit");
     auto& sys = app.Get<engine::AnimationSystem>();
     int frame = 0;
     for (auto _ : state) {
         for (int i = 0; i < kObjects; ++i) {
             Inputs in = InputsAt(frame, i);
-            animators[size_t(i)]->SetFloat("Speed", in.speed);
-            animators[size_t(i)]->SetBool("Running", in.running);
-            if (in.hit) animators[size_t(i)]->SetTrigger("Hit");
+            engine::Animator& a = *animators[size_t(i)];
+            a.SetFloat(speed, in.speed);
+            a.SetBool(running, in.running);
+            if (in.hit) a.SetTrigger(hit);
+        }
+        sys.Advance(kDt);
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+// The same with the parameters set by name.
+static void BM_Anim_AnimatorsByName(benchmark::State& state) {
+    engine::Application app;
+    std::vector<engine::Animator*> animators = Walkers(app);
+    auto& sys = app.Get<engine::AnimationSystem>();
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kObjects; ++i) {
+            Inputs in = InputsAt(frame, i);
+            engine::Animator& a = *animators[size_t(i)];
+            a.SetFloat("Speed", in.speed);
+            a.SetBool("Running", in.running);
+            if (in.hit) a.SetTrigger("Hit");
         }
         sys.Advance(kDt);
         ++frame;
@@ -168,6 +199,7 @@ static void BM_Anim_TransitionLoop(benchmark::State& state) {
 BENCHMARK(BM_Anim_Clips)->Apply(Configure);
 BENCHMARK(BM_Anim_CurvesDirect)->Apply(Configure);
 BENCHMARK(BM_Anim_Animators)->Apply(Configure);
+BENCHMARK(BM_Anim_AnimatorsByName)->Apply(Configure);
 BENCHMARK(BM_Anim_TransitionLoop)->Apply(Configure);
 
 }  // namespace bench

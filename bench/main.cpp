@@ -44,6 +44,8 @@ constexpr Goal kGoals[] = {
      "BM_Anim_CurvesDirect", 1.2},
     {"1000 animators, 4 states, 3 parameters vs a plain transition loop", "BM_Anim_Animators",
      "BM_Anim_TransitionLoop", 1.5},
+    {"1000 animators as above, parameters set by name", "BM_Anim_AnimatorsByName",
+     "BM_Anim_TransitionLoop", 0},
     {"UI frame, 500 elements laid out and hit-tested vs the same rect math in a flat loop",
      "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
     {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",

@@ -11,6 +11,15 @@
 
 namespace engine {
 
+namespace {
+// True when a trace event added now would be kept or heard: the strings of an event are built
+// only then, not on every frame of a run that does not record.
+bool Tracing() {
+    auto* rt = Runtime::TryCurrent();
+    return rt && (rt->trace().recording || rt->trace().listener);
+}
+}  // namespace
+
 void Animation::Describe(ClassBuilder<Animation>& c) {
     c.field("clip", &Animation::clip)
         .field("clips", &Animation::clips)
@@ -100,7 +109,7 @@ void Animation::Begin(AnimationState& s) {
             Log::Warning(gameObject().Path() + ": clip \"" + s.name + "\": " + m);
         s.enabled = true;
     }
-    Trace::Add("animation-played", gameObject().Path(), s.name);
+    if (Tracing()) Trace::Add("animation-played", gameObject().Path(), s.name);
 }
 
 void Animation::End(AnimationState& s) {
@@ -164,10 +173,22 @@ bool Animation::IsPlaying(std::string_view name) const {
     return false;
 }
 
+std::string Animation::DescribePlaying() const {
+    std::string s;
+    for (auto& st : states_)
+        if (st->enabled) s += (s.empty() ? "playing '" : ", '") + st->name + "'";
+    return s.empty() ? "stopped" : s;
+}
+
 bool Animation::isPlaying() const {
     for (auto& s : states_)
         if (s->enabled) return true;
     return false;
+}
+
+void Animation::AdvanceAll(const std::vector<Animation*>& list, float dt) {
+    // Indexed: a clip ended may switch components on or off, which edits the list.
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
 }
 
 void Animation::Advance(float dt) {
@@ -207,7 +228,7 @@ void Animation::Advance(float dt) {
         bool once = mode == WrapMode::Default || mode == WrapMode::Once;
         if (once && ((s->speed > 0 && s->time >= len) || (s->speed < 0 && s->time <= 0))) {
             End(*s);
-            Trace::Add("animation-finished", gameObject().Path(), s->name);
+            if (Tracing()) Trace::Add("animation-finished", gameObject().Path(), s->name);
         }
     }
 }

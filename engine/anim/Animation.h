@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Playable.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -37,7 +38,10 @@ class AnimationState {
 // Legacy animation: named clips played on the object and its children. The clips are sampled
 // every frame in the Update phase, after the components' Update (so Update decides what plays
 // and LateUpdate sees the new pose), with game time times each clip's speed.
-class Animation : public Behaviour {
+//
+// As a Playable (play scripts' expect-playing / expect-stopped), it plays a clip by the name of
+// its state: the clip's own name, or the name it was added under.
+class Animation : public Behaviour, public Playable {
   public:
     Ref<AnimationClip> clip;                // the default clip
     std::vector<Ref<AnimationClip>> clips;  // the clips this component can play by name
@@ -66,6 +70,13 @@ class Animation : public Behaviour {
 
     // Advances the playing clips by `dt` seconds of game time and writes their poses.
     void Advance(float dt);
+    // Advances every animation of an AnimationSystem's list.
+    static void AdvanceAll(const std::vector<Animation*>& list, float dt);
+
+    // Playable.
+    bool IsPlayingClip(std::string_view name) const override { return IsPlaying(name); }
+    bool IsPlayingAny() const override { return isPlaying(); }
+    std::string DescribePlaying() const override;
 
     void Awake();
     void Start();

@@ -135,6 +135,7 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
             if (it == poses_.end()) {
                 poses_.push_back({t, {}});
                 it = poses_.end() - 1;
+                if (t == &root.transform()) it->self = t;
             }
             auto ch = static_cast<uint8_t>(b.channel);
             it->channels.emplace_back(ch, &b.curve);
@@ -156,12 +157,36 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
             fields_.push_back({c, v, &b.curve});
         }
     }
+    for (PoseTarget& p : poses_) {
+        unsigned keyed = 0;
+        for (auto [ch, curve] : p.channels) keyed |= 1u << ch;
+        p.positionFull = (keyed & 0x7u) == 0x7u;
+        p.rotationFull = (keyed & 0x38u) == 0x38u;
+        p.scaleFull = (keyed & 0x1C0u) == 0x1C0u;
+    }
 }
 
 void BoundClip::Sample(float t, float blend) const {
     for (const PoseTarget& p : poses_) {
-        Transform* tr = p.transform.get();
+        Transform* tr = p.self ? p.self : p.transform.get();
         if (!tr) continue;
+        if (blend >= 1) {
+            // Only the channels not keyed are read from the present pose.
+            Vec3 pos, euler, scale;
+            if (p.position && !p.positionFull) pos = tr->localPosition();
+            if (p.rotation && !p.rotationFull) euler = tr->localEulerAngles();
+            if (p.scale && !p.scaleFull) scale = tr->localScale();
+            for (auto [ch, curve] : p.channels) {
+                float v = curve->Evaluate(t);
+                Vec3& dst = ch < 3 ? pos : ch < 6 ? euler : scale;
+                int axis = ch % 3;
+                (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
+            }
+            if (p.position) tr->SetLocalPosition(pos);
+            if (p.rotation) tr->SetLocalRotation(Quat::Euler(euler));
+            if (p.scale) tr->SetLocalScale(scale);
+            continue;
+        }
         Vec3 pos, euler, scale;
         if (p.position) pos = tr->localPosition();
         if (p.rotation) euler = tr->localEulerAngles();
@@ -173,16 +198,10 @@ void BoundClip::Sample(float t, float blend) const {
             int axis = ch % 3;
             (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
         }
-        if (blend >= 1) {
-            if (p.position) tr->SetLocalPosition(pos);
-            if (p.rotation) tr->SetLocalRotation(Quat::Euler(euler));
-            if (p.scale) tr->SetLocalScale(scale);
-        } else {
-            if (p.position) tr->SetLocalPosition(Vec3::Lerp(before[0], pos, blend));
-            if (p.rotation)
-                tr->SetLocalRotation(Quat::Slerp(tr->localRotation(), Quat::Euler(euler), blend));
-            if (p.scale) tr->SetLocalScale(Vec3::Lerp(before[2], scale, blend));
-        }
+        if (p.position) tr->SetLocalPosition(Vec3::Lerp(before[0], pos, blend));
+        if (p.rotation)
+            tr->SetLocalRotation(Quat::Slerp(tr->localRotation(), Quat::Euler(euler), blend));
+        if (p.scale) tr->SetLocalScale(Vec3::Lerp(before[2], scale, blend));
     }
     for (const FieldTarget& f : fields_) {
         if (!f.component.alive()) continue;

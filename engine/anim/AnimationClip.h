@@ -84,6 +84,12 @@ class BoundClip {
         Ref<Transform> transform;
         std::vector<std::pair<uint8_t, const AnimationCurve*>> channels;
         bool position = false, rotation = false, scale = false;
+        // Every channel of the present pose a sample at full weight needs is keyed, so it is
+        // not read first.
+        bool positionFull = false, rotationFull = false, scaleFull = false;
+        // The animated object's own transform: it lives as long as the component sampling it,
+        // so it is not checked for liveness every frame.
+        Transform* self = nullptr;
     };
     struct FieldTarget {
         Ref<Component> component;

@@ -13,6 +13,12 @@
 namespace engine {
 
 namespace {
+// True when a trace event added now would be kept or heard: the strings of an event are built
+// only then, not on every frame of a run that does not record.
+bool Tracing() {
+    auto* rt = Runtime::TryCurrent();
+    return rt && (rt->trace().recording || rt->trace().listener);
+}
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
         case AnimatorParameterType::Float:
@@ -36,7 +42,8 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
         .field("speed", &Animator::speed)
         .method("SetTrigger",
                 static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
-        .method("ResetTrigger", &Animator::ResetTrigger)
+        .method("ResetTrigger",
+                static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger))
         .property("currentState", &Animator::currentState);
 }
 
@@ -60,14 +67,20 @@ void Animator::OnDestroy() {
 }
 
 void Animator::Bind() {
+    boundRef_ = controller;
     bound_ = controller.get();
     values_.clear();
+    paramIds_.clear();
+    paramTypes_.clear();
     layers_.clear();
     if (!bound_) return;
-    for (const AnimatorParameter& p : bound_->parameters)
+    for (const AnimatorParameter& p : bound_->parameters) {
+        paramIds_.push_back(NameHash(p.name));
+        paramTypes_.push_back(p.type);
         values_.push_back(p.type == AnimatorParameterType::Float ? p.defaultFloat
                           : p.type == AnimatorParameterType::Int ? static_cast<float>(p.defaultInt)
                                                                  : (p.defaultBool ? 1.0f : 0.0f));
+    }
     layers_.resize(bound_->layers.size());
     for (size_t l = 0; l < layers_.size(); ++l)
         Enter(static_cast<int>(l), bound_->layers[l].defaultState);
@@ -91,22 +104,42 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
     return -1;
 }
 
+int Animator::WarnId(int32_t id, AnimatorParameterType type, const char* op) const {
+    std::string why;
+    for (size_t i = 0; i < paramIds_.size() && why.empty(); ++i)
+        if (paramIds_[i] == id)
+            why = "parameter \"" + bound_->parameters[i].name + "\" is a " +
+                  TypeName(paramTypes_[i]) + ", not a " + TypeName(type);
+    if (why.empty()) why = "no parameter of id " + std::to_string(id);
+    std::string key = std::string(op) + ":#" + std::to_string(id);
+    if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
+        warned_.push_back(key);
+        Log::Warning(gameObject().Path() + ": Animator." + op + ": " + why);
+    }
+    return -1;
+}
+
 void Animator::SetFloat(std::string_view n, float v) {
+    Sync();
     if (int i = Param(n, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[size_t(i)] = v;
 }
 void Animator::SetInteger(std::string_view n, int v) {
+    Sync();
     if (int i = Param(n, AnimatorParameterType::Int, "SetInteger"); i >= 0)
         values_[size_t(i)] = static_cast<float>(v);
 }
 void Animator::SetBool(std::string_view n, bool v) {
+    Sync();
     if (int i = Param(n, AnimatorParameterType::Bool, "SetBool"); i >= 0)
         values_[size_t(i)] = v ? 1.0f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view n) {
+    Sync();
     if (int i = Param(n, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
         values_[size_t(i)] = 1;
 }
 void Animator::ResetTrigger(std::string_view n) {
+    Sync();
     if (int i = Param(n, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
         values_[size_t(i)] = 0;
 }
@@ -122,6 +155,18 @@ bool Animator::GetBool(std::string_view n) const {
     int i = Param(n, AnimatorParameterType::Bool, "GetBool");
     return i >= 0 && values_[size_t(i)] != 0;
 }
+float Animator::GetFloat(int32_t id) const {
+    int i = ParamById(id, AnimatorParameterType::Float, "GetFloat");
+    return i >= 0 ? values_[size_t(i)] : 0;
+}
+int Animator::GetInteger(int32_t id) const {
+    int i = ParamById(id, AnimatorParameterType::Int, "GetInteger");
+    return i >= 0 ? static_cast<int>(values_[size_t(i)]) : 0;
+}
+bool Animator::GetBool(int32_t id) const {
+    int i = ParamById(id, AnimatorParameterType::Bool, "GetBool");
+    return i >= 0 && values_[size_t(i)] != 0;
+}
 
 void Animator::Enter(int layer, int state) {
     LayerState& ls = layers_[size_t(layer)];
@@ -132,11 +177,11 @@ void Animator::Enter(int layer, int state) {
     ls.transitionLeft = 0;
     const AnimatorStateDef& st = def.states[size_t(state)];
     ls.currentPose = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
-    Trace::Add("animator-state", gameObject().Path(), def.name + ":" + st.name);
+    if (Tracing()) Trace::Add("animator-state", gameObject().Path(), def.name + ":" + st.name);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    if (controller.get() != bound_) Bind();
+    Sync();
     if (!bound_) return;
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
@@ -151,7 +196,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::Play(int32_t hash, int layer, float normalizedTime) {
-    if (controller.get() != bound_) Bind();
+    Sync();
     if (!bound_) return;
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
@@ -192,13 +237,44 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && size_t(layer) < layers_.size() && layers_[size_t(layer)].next >= 0;
 }
 
+bool Animator::Plays(const AnimatorStateDef& s, std::string_view clip) const {
+    return s.name == clip || (s.clip && s.clip->name == clip);
+}
+
+bool Animator::IsPlayingClip(std::string_view clip) const {
+    if (!IsPlayingAny()) return false;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& def = bound_->layers[l];
+        const LayerState& ls = layers_[l];
+        if (Plays(def.states[size_t(ls.current)], clip)) return true;
+        if (ls.next >= 0 && Plays(def.states[size_t(ls.next)], clip)) return true;
+    }
+    return false;
+}
+
+bool Animator::IsPlayingAny() const {
+    return listed_ && bound_ && controller.get() == bound_ && !layers_.empty();
+}
+
+std::string Animator::DescribePlaying() const {
+    if (!IsPlayingAny()) return "stopped";
+    std::string s;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& def = bound_->layers[l];
+        const LayerState& ls = layers_[l];
+        s += (s.empty() ? "playing '" : ", '") + def.states[size_t(ls.current)].name + "'";
+        if (ls.next >= 0) s += " into '" + def.states[size_t(ls.next)].name + "'";
+    }
+    return s;
+}
+
 std::string Animator::currentState() const {
     if (!bound_ || layers_.empty()) return {};
     return bound_->layers[0].states[size_t(layers_[0].current)].name;
 }
 
 bool Animator::Holds(const AnimatorTransition& t, const LayerState& ls, const AnimatorLayer& layer,
-                     float prev) const {
+                     float prevTime) const {
     if (t.from < 0 && t.to == ls.current && !t.canTransitionToSelf) return false;
     for (const AnimatorCondition& c : t.conditions) {
         float v = values_[size_t(c.parameter)];
@@ -228,6 +304,7 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerState& ls, const An
     if (t.hasExitTime) {
         const AnimatorStateDef& s = layer.states[size_t(ls.current)];
         float now = Normalized(s, ls.time);
+        float prev = Normalized(s, prevTime);
         if (s.loop && t.exitTime < 1) {
             // Once per loop, in the frame the state's time passes the exit point.
             if (std::floor(prev - t.exitTime) >= std::floor(now - t.exitTime)) return false;
@@ -248,14 +325,20 @@ void Animator::Finish(size_t l) {
     ls.currentPose = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
 }
 
+void Animator::AdvanceAll(const std::vector<Animator*>& list, float dt) {
+    // Indexed: a state entered may switch components on or off, which edits the list.
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
+}
+
 void Animator::Advance(float dt) {
-    if (controller.get() != bound_) Bind();
+    Sync();
     if (!bound_) return;
     for (size_t l = 0; l < layers_.size(); ++l) {
         LayerState& ls = layers_[l];
         const AnimatorLayer& layer = bound_->layers[l];
         const AnimatorStateDef& cur = layer.states[size_t(ls.current)];
-        float prev = Normalized(cur, ls.time);
+        // The time before this frame's step; exit-time transitions compare it with the new one.
+        float prev = ls.time;
         ls.time += dt * speed * cur.speed;
         if (ls.next >= 0) {
             ls.nextTime += dt * speed * layer.states[size_t(ls.next)].speed;
@@ -285,8 +368,9 @@ void Animator::Advance(float dt) {
                     ls.next = fire->to;
                     ls.nextTime = 0;
                     ls.transitionLeft = fire->duration;
-                    Trace::Add("animator-state", gameObject().Path(),
-                               layer.name + ":" + layer.states[size_t(fire->to)].name);
+                    if (Tracing())
+                        Trace::Add("animator-state", gameObject().Path(),
+                                   layer.name + ":" + layer.states[size_t(fire->to)].name);
                 }
             }
         }

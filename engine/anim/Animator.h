@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Playable.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -37,13 +40,20 @@ struct AnimatorStateInfo {
 // hold (and whose exit time has come, if it has one) starts, and the triggers its conditions
 // use are reset. A transition of duration 0 enters its state at once; a longer one plays the
 // next state alongside for that many seconds. Every state entered is traced.
-class Animator : public Behaviour {
+//
+// As a Playable (play scripts' expect-playing / expect-stopped), an enabled Animator with a
+// controller is playing the current state of each layer, and during a transition the next one
+// too; a clip name asked for matches such a state by the state's name or by the name of the clip
+// the state plays.
+class Animator : public Behaviour, public Playable {
   public:
     Ref<AnimatorController> controller;
     float speed = 1;
 
     static int32_t StringToHash(std::string_view name) { return NameHash(name); }
 
+    // Parameters by name. A controller assigned since the last frame is bound first, so a value
+    // set right after a swap is the new controller's.
     void SetFloat(std::string_view name, float v);
     void SetInteger(std::string_view name, int v);
     void SetBool(std::string_view name, bool v);
@@ -52,6 +62,21 @@ class Animator : public Behaviour {
     float GetFloat(std::string_view name) const;
     int GetInteger(std::string_view name) const;
     bool GetBool(std::string_view name) const;
+    // The same by id, StringToHash(name), resolved once by the caller: no string is compared,
+    // for code that sets parameters every frame. An id the controller has no parameter of (or
+    // one of another type) is warned about once, like an unknown name.
+    void SetFloat(int32_t id, float v) { Store(id, AnimatorParameterType::Float, v, "SetFloat"); }
+    void SetInteger(int32_t id, int v) {
+        Store(id, AnimatorParameterType::Int, static_cast<float>(v), "SetInteger");
+    }
+    void SetBool(int32_t id, bool v) {
+        Store(id, AnimatorParameterType::Bool, v ? 1.0f : 0.0f, "SetBool");
+    }
+    void SetTrigger(int32_t id) { Store(id, AnimatorParameterType::Trigger, 1, "SetTrigger"); }
+    void ResetTrigger(int32_t id) { Store(id, AnimatorParameterType::Trigger, 0, "ResetTrigger"); }
+    float GetFloat(int32_t id) const;
+    int GetInteger(int32_t id) const;
+    bool GetBool(int32_t id) const;
 
     // Jumps to a state at once (no transition). Layer -1 means the first layer holding it.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
@@ -65,6 +90,13 @@ class Animator : public Behaviour {
     std::string currentState() const;
 
     void Advance(float dt);
+    // Advances every animator of an AnimationSystem's list.
+    static void AdvanceAll(const std::vector<Animator*>& list, float dt);
+
+    // Playable.
+    bool IsPlayingClip(std::string_view clip) const override;
+    bool IsPlayingAny() const override;
+    std::string DescribePlaying() const override;
 
     void Awake();
     void OnEnable();
@@ -82,14 +114,37 @@ class Animator : public Behaviour {
         BoundClip currentPose;
     };
     void Bind();
+    // Binds a controller assigned since the last bind. An assignment is told by the link's bytes
+    // (pointer, slot, generation): no liveness look-up per call. Controllers are assets, which
+    // live as long as the run's AssetDatabase, so the link bound stays valid until reassigned.
+    void Sync() {
+        static_assert(std::is_trivially_copyable_v<Ref<AnimatorController>> &&
+                      std::has_unique_object_representations_v<Ref<AnimatorController>>);
+        if (std::memcmp(&controller, &boundRef_, sizeof controller) != 0) Bind();
+    }
     int Param(std::string_view name, AnimatorParameterType type, const char* op) const;
+    // The index of the parameter of hash `id` and type `type`; -1 (and a warning once) if none.
+    int ParamById(int32_t id, AnimatorParameterType type, const char* op) const {
+        for (size_t i = 0; i < paramIds_.size(); ++i)
+            if (paramIds_[i] == id && paramTypes_[i] == type) return static_cast<int>(i);
+        return WarnId(id, type, op);
+    }
+    int WarnId(int32_t id, AnimatorParameterType type, const char* op) const;
+    void Store(int32_t id, AnimatorParameterType type, float v, const char* op) {
+        Sync();
+        if (int i = ParamById(id, type, op); i >= 0) values_[size_t(i)] = v;
+    }
+    bool Plays(const AnimatorStateDef& s, std::string_view clip) const;
     bool Holds(const AnimatorTransition& t, const LayerState& ls, const AnimatorLayer& layer,
-               float prevNormalized) const;
+               float prevTime) const;
     void Enter(int layer, int state);
     AnimatorStateInfo Info(int layer, int state, float time) const;
     void Finish(size_t layer);
     const AnimatorController* bound_ = nullptr;
-    std::vector<float> values_;  // per parameter; bools and triggers as 0/1
+    Ref<AnimatorController> boundRef_;  // `controller` as it was when bound
+    std::vector<float> values_;         // per parameter; bools and triggers as 0/1
+    std::vector<int32_t> paramIds_;     // per parameter: NameHash of its name
+    std::vector<AnimatorParameterType> paramTypes_;
     std::vector<LayerState> layers_;
     bool listed_ = false;
     mutable std::vector<std::string> warned_;  // unknown parameter names, warned once

@@ -12,9 +12,8 @@
 namespace engine {
 
 void AnimationSystem::Advance(float dt) {
-    // Indexed: a state entered or a clip ended may switch components on or off.
-    for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
-    for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
+    Animator::AdvanceAll(animators, dt);
+    Animation::AdvanceAll(animations, dt);
 }
 
 void RegisterAnim(Setup& s) {

@@ -244,4 +244,56 @@ TEST(AnimationAssets, BadEntriesNameTheEntry) {
     }
 }
 
+TEST(Animation, PlaysItsClipsByTheNameOfTheirState) {
+    AnimWorld w;
+    AnimationClip& a = w.Clip(
+        R"({"name":"a","length":1,"wrapMode":"Loop","curves":[{"property":"localPosition.x","keys":[[0,0],[1,1]]}]})");
+    w.Clip(
+        R"({"name":"b","length":1,"wrapMode":"Loop","curves":[{"property":"localPosition.x","keys":[[0,2],[1,2]]}]})");
+    GameObject& g = w.Create("Thing");
+    auto& an = g.Add<Animation>();
+    an.clips = {w.db().Find<AnimationClip>("b")};
+    an.AddClip(&a, "alias");
+    const Playable& p = an;
+    EXPECT_FALSE(p.IsPlayingAny());
+    EXPECT_EQ(p.DescribePlaying(), "stopped");
+    an.Play("alias");
+    w.Tick();
+    EXPECT_TRUE(p.IsPlayingAny());
+    EXPECT_TRUE(p.IsPlayingClip("alias"));
+    EXPECT_FALSE(p.IsPlayingClip("a")) << "added under another name";
+    EXPECT_EQ(p.DescribePlaying(), "playing 'alias'");
+    an.CrossFade("b", 1);
+    w.Tick();
+    EXPECT_TRUE(p.IsPlayingClip("alias"));
+    EXPECT_TRUE(p.IsPlayingClip("b"));
+    EXPECT_EQ(p.DescribePlaying(), "playing 'alias', 'b'");
+    an.Stop();
+    EXPECT_FALSE(p.IsPlayingAny());
+}
+
+// A clip keying some channels of a pose leaves the others where they are, at full weight and
+// in a fade.
+TEST(AnimationClip, KeysOnlyTheChannelsItHas) {
+    AnimWorld w;
+    AnimationClip& full = w.Clip(
+        R"({"name":"full","length":1,"curves":[{"property":"localPosition.x","keys":[[0,1],[1,1]]},
+        {"property":"localPosition.y","keys":[[0,2],[1,2]]},{"property":"localPosition.z","keys":[[0,3],[1,3]]}]})");
+    AnimationClip& part = w.Clip(
+        R"({"name":"part","length":1,"curves":[{"property":"localPosition.y","keys":[[0,9],[1,9]]},
+        {"property":"localScale.x","keys":[[0,4],[1,4]]}]})");
+    GameObject& g = w.Create("Thing");
+    g.transform().SetLocalPosition({5, 6, 7});
+    g.transform().SetLocalScale({1, 2, 3});
+    BoundClip(part, g, nullptr).Sample(0.5f);
+    EXPECT_EQ(g.transform().localPosition(), (Vec3{5, 9, 7}));
+    EXPECT_EQ(g.transform().localScale(), (Vec3{4, 2, 3}));
+    BoundClip(full, g, nullptr).Sample(0.5f);
+    EXPECT_EQ(g.transform().localPosition(), (Vec3{1, 2, 3}));
+    g.transform().SetLocalScale({1, 2, 3});
+    BoundClip(part, g, nullptr).Sample(0.5f, 0.5f);
+    EXPECT_EQ(g.transform().localPosition(), (Vec3{1, 5.5f, 3}));
+    EXPECT_EQ(g.transform().localScale(), (Vec3{2.5f, 2, 3}));
+}
+
 }  // namespace

@@ -254,4 +254,123 @@ TEST(Animator, StateClipsPoseTheObject) {
     EXPECT_NEAR(g.transform().localEulerAngles().x, 24, 1e-2) << "0.6 s of 40 degrees a second";
 }
 
+TEST(Animator, ParametersByIdActLikeTheirNames) {
+    Walker byName, byId;
+    const int32_t speed = Animator::StringToHash("Speed");
+    const int32_t running = Animator::StringToHash("Running");
+    const int32_t mode = Animator::StringToHash("Mode");
+    const int32_t hit = Animator::StringToHash("Hit");
+    EXPECT_EQ(byId.an.GetInteger(mode), 1) << "default";
+    byName.an.SetFloat("Speed", 1);
+    byId.an.SetFloat(speed, 1);
+    EXPECT_FLOAT_EQ(byId.an.GetFloat(speed), 1);
+    EXPECT_FLOAT_EQ(byId.an.GetFloat("Speed"), 1);
+    byName.w.Tick();
+    byId.w.Tick();
+    EXPECT_EQ(byId.an.currentState(), "Walk");
+    byName.an.SetBool("Running", true);
+    byId.an.SetBool(running, true);
+    EXPECT_TRUE(byId.an.GetBool(running));
+    byName.w.Tick();
+    byId.w.Tick();
+    EXPECT_EQ(byId.an.currentState(), "Run");
+    byId.an.SetTrigger(hit);
+    byId.an.ResetTrigger(hit);
+    byId.w.Tick();
+    EXPECT_EQ(byId.an.currentState(), "Run") << "a reset trigger fires nothing";
+    byName.an.SetTrigger("Hit");
+    byId.an.SetTrigger(hit);
+    byName.w.Tick();
+    byId.w.Tick();
+    EXPECT_EQ(byId.an.currentState(), "Hit");
+    EXPECT_EQ(byId.an.currentState(), byName.an.currentState());
+    byId.an.SetInteger(mode, 2);
+    EXPECT_EQ(byId.an.GetInteger("Mode"), 2);
+}
+
+TEST(Animator, AnIdOfNoParameterOrOfAnotherTypeIsWarnedOnceAndIgnored) {
+    Walker t;
+    const int32_t mode = Animator::StringToHash("Mode");
+    t.an.SetFloat(mode, 7);  // an int parameter
+    t.an.SetFloat(mode, 8);
+    t.an.SetFloat(Animator::StringToHash("Nope"), 7);
+    EXPECT_EQ(t.an.GetInteger(mode), 1) << "unchanged";
+    std::vector<std::string> warnings;
+    for (auto& e : t.w.log().entries())
+        if (e.text.find("Animator.SetFloat") != std::string::npos) warnings.push_back(e.text);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("parameter \"Mode\" is a int, not a float"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("no parameter of id"), std::string::npos) << warnings[1];
+}
+
+constexpr const char* kLevels = R"({"name":"levels",
+  "parameters":[{"name":"Level","type":"float"},{"name":"Speed","type":"int","default":3}],
+  "layers":[{"default":"Low","states":[{"name":"Low"},{"name":"High"}],
+    "transitions":[{"from":"Low","to":"High","conditions":[{"parameter":"Level","mode":"Greater","threshold":0.5}]}]}]})";
+
+// A value set in the frame a controller is swapped in belongs to the new controller, by name
+// or by id; the old controller's parameters are gone with it.
+TEST(Animator, ParametersSetRightAfterAControllerSwapReachTheNewController) {
+    for (bool byId : {false, true}) {
+        Walker t;
+        t.an.SetFloat("Speed", 1);
+        t.w.Tick();
+        ASSERT_EQ(t.an.currentState(), "Walk");
+        t.an.controller = &t.w.Controller(kLevels);
+        if (byId)
+            t.an.SetFloat(Animator::StringToHash("Level"), 1);
+        else
+            t.an.SetFloat("Level", 1);
+        EXPECT_FLOAT_EQ(t.an.GetFloat("Level"), 1) << byId;
+        EXPECT_EQ(t.an.currentState(), "Low") << "the new controller's default state";
+        EXPECT_EQ(t.an.GetInteger("Speed"), 3) << "a parameter of the old name takes its default";
+        t.w.Tick();
+        EXPECT_EQ(t.an.currentState(), "High") << byId;
+        t.an.SetBool("Running", true);  // the old controller's
+        int warnings = 0;
+        for (auto& e : t.w.log().entries())
+            warnings += e.text.find("no parameter named \"Running\"") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << byId;
+    }
+}
+
+TEST(Animator, PlaysItsCurrentStatesByStateOrClipName) {
+    AnimWorld w;
+    w.Clip(
+        R"({"name":"creak","length":1,"curves":[{"property":"localPosition.x","keys":[[0,0],[1,1]]}]})");
+    GameObject& g = w.Create("Door");
+    auto& an = g.Add<Animator>();
+    const Playable& p = an;
+    EXPECT_FALSE(p.IsPlayingAny()) << "no controller";
+    EXPECT_EQ(p.DescribePlaying(), "stopped");
+    an.controller = &w.Controller(R"({"name":"creaky",
+      "parameters":[{"name":"Open","type":"trigger"}],
+      "layers":[{"default":"Closed","states":[{"name":"Closed","length":1,"loop":true},
+        {"name":"Opening","clip":"creak"}],
+      "transitions":[{"from":"Closed","to":"Opening","conditions":[{"parameter":"Open"}],
+        "duration":0.3}]}]})");
+    w.Tick();
+    EXPECT_TRUE(p.IsPlayingAny());
+    EXPECT_TRUE(p.IsPlayingClip("Closed"));
+    EXPECT_FALSE(p.IsPlayingClip("Opening"));
+    EXPECT_FALSE(p.IsPlayingClip("creak"));
+    EXPECT_EQ(p.DescribePlaying(), "playing 'Closed'");
+    an.SetTrigger("Open");
+    w.Tick();
+    ASSERT_TRUE(an.IsInTransition(0));
+    EXPECT_TRUE(p.IsPlayingClip("Closed")) << "the source plays while it fades";
+    EXPECT_TRUE(p.IsPlayingClip("Opening"));
+    EXPECT_TRUE(p.IsPlayingClip("creak")) << "the next state's clip";
+    EXPECT_EQ(p.DescribePlaying(), "playing 'Closed' into 'Opening'");
+    w.Tick(3);
+    EXPECT_FALSE(p.IsPlayingClip("Closed"));
+    EXPECT_TRUE(p.IsPlayingClip("creak"));
+    an.SetEnabled(false);
+    w.Tick();
+    EXPECT_FALSE(p.IsPlayingAny()) << "a disabled animator plays nothing";
+    EXPECT_FALSE(p.IsPlayingClip("Opening"));
+    EXPECT_EQ(p.DescribePlaying(), "stopped");
+}
+
 }  // namespace
