@@ -5,6 +5,7 @@
 #include "framework/register.h"
 #include "game/flow/register.h"
 #include "game/monsters/register.h"
+#include "game/puzzles/register.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void Register(engine::Setup& s) {
     framework::RegisterFramework(s);
     RegisterFlow(s);
     RegisterMonsters(s);
+    RegisterPuzzles(s);
 }
 
 void RegisterGameClasses() {
