@@ -166,7 +166,8 @@ void BombDefusalLock::Point(float dt) {
         const Vec3 look = cutterObject->position() - bomb;
         if (look.sqrMagnitude() > 1e-12f) cutterObject->SetRotation(Quat::LookRotation(look));
         Vec3 centre{};
-        if (auto* sphere = wire.gameObject().GetComponent<SphereCollider>()) centre = sphere->center;
+        if (auto* sphere = wire.gameObject().GetComponent<SphereCollider>())
+            centre = sphere->center;
         StartSequence(MoveTo(cutterObject, bomb + centre, 0.2f));
         for (Ref<Transform>& other : wires)
             if (other && other.get() != &wire) MaterialOf(*other).SetShader(tempShader.get());
@@ -217,8 +218,7 @@ Sequence BombDefusalLock::HighlightObject(Ref<Transform> target, float beepTime)
     if (target) MaterialOf(*target).SetShader(tempShader.get());
 }
 
-Sequence BombDefusalLock::MoveTo(Ref<Transform> movedObject, Vec3 targetPosition,
-                                 float moveTime) {
+Sequence BombDefusalLock::MoveTo(Ref<Transform> movedObject, Vec3 targetPosition, float moveTime) {
     float r = moveTime;
     while (r > 0) {
         const float dt = Time::deltaTime();

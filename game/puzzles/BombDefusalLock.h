@@ -78,8 +78,8 @@ class BombDefusalLock : public engine::Behaviour {
     void StartCutting();
     engine::Sequence StopCutting(float delay);
     engine::Sequence HighlightObject(engine::Ref<engine::Transform> target, float beepTime);
-    engine::Sequence MoveTo(engine::Ref<engine::Transform> movedObject,
-                            engine::Vec3 targetPosition, float moveTime);
+    engine::Sequence MoveTo(engine::Ref<engine::Transform> movedObject, engine::Vec3 targetPosition,
+                            float moveTime);
     engine::Sequence Unlock();
     engine::Sequence Fail();
     void Exit();

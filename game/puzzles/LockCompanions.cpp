@@ -45,7 +45,9 @@ void LockDestroyObject::DestroyObject() {
 void LockEffect::CreateEffect() {
     for (const LockEffects& e : effects) {
         Transform* at = e.createAt ? e.createAt.get() : &Camera::main()->transform();
+        // Effect templates wait switched off in the level; their copies come up on.
         GameObject& copy = Instantiate(*e.effect, at->position(), at->rotation());
+        copy.SetActive(true);
         if (e.removeAfter > 0) Destroy(copy, e.removeAfter);
     }
     if (removeAfter > 0) Destroy(gameObject(), removeAfter);

@@ -145,7 +145,8 @@ TEST_P(BombRoles, GivenInTheOrderDefusingFatalSpeedUp) {
     std::string order;
     for (auto& wire : b.bomb->wires)
         if (wire) order += wire->gameObject().name.substr(0, 1);
-    std::string expect = std::string(size_t(k.winWires), 'w') + std::string(size_t(k.failWires), 'f') +
+    std::string expect = std::string(size_t(k.winWires), 'w') +
+                         std::string(size_t(k.failWires), 'f') +
                          std::string(size_t(k.timerWires), 't');
     EXPECT_EQ(order.substr(0, expect.size()), expect);
     // Each role wears its colour, the cut-through model too.

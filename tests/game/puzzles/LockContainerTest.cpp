@@ -163,11 +163,12 @@ TEST_P(ContainerAnimate, GivesTheControlsBackAndPlaysTheOpening) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContainerAnimate,
-    ::testing::Values(AnimateCase{"NamedClip", true, false, "Take 001", true, "Take 001", {"creak"}},
-                      AnimateCase{"DefaultClip", true, false, "", true, "Default", {"creak"}},
-                      AnimateCase{"NoSound", true, false, "Take 001", false, "Take 001", {}},
-                      AnimateCase{"AlreadyPlaying", true, true, "Take 001", true, "Default", {}},
-                      AnimateCase{"NoAnimation", false, false, "Take 001", true, "", {}}),
+    ::testing::Values(
+        AnimateCase{"NamedClip", true, false, "Take 001", true, "Take 001", {"creak"}},
+        AnimateCase{"DefaultClip", true, false, "", true, "Default", {"creak"}},
+        AnimateCase{"NoSound", true, false, "Take 001", false, "Take 001", {}},
+        AnimateCase{"AlreadyPlaying", true, true, "Take 001", true, "Default", {}},
+        AnimateCase{"NoAnimation", false, false, "Take 001", true, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The required tool: what CheckRequiredTool answers.

@@ -158,15 +158,14 @@ TEST_P(DialTurns, WrapAndClickOnlyTheRightWay) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialTurns,
-    ::testing::Values(
-        TurnCase{"LeftWrapsBelowZero", 0.5f, true, 1, {50}, 359.5f, 0, 0, 0},
-        TurnCase{"RightWrapsPastThreeSixty", 359.5f, false, -1, {50}, 0.5f, 0, 0, 0},
-        // Just above 0 the position answers to 100, just below 360 to 0.
-        TurnCase{"ZeroAnswersHundred", 2, true, 1, {100}, 1, 1, 0, 1},
-        TurnCase{"ThreeSixtyAnswersZero", 358.5f, false, -1, {0}, 359.5f, 1, 0, 1},
-        // The right number reached the wrong way only counts towards a reset.
-        TurnCase{"WrongWayNoClick", 2, true, -1, {100}, 1, 0, 1, 0},
-        TurnCase{"WrongWayRight", 358.5f, false, 1, {0}, 359.5f, 0, 1, 0}),
+    ::testing::Values(TurnCase{"LeftWrapsBelowZero", 0.5f, true, 1, {50}, 359.5f, 0, 0, 0},
+                      TurnCase{"RightWrapsPastThreeSixty", 359.5f, false, -1, {50}, 0.5f, 0, 0, 0},
+                      // Just above 0 the position answers to 100, just below 360 to 0.
+                      TurnCase{"ZeroAnswersHundred", 2, true, 1, {100}, 1, 1, 0, 1},
+                      TurnCase{"ThreeSixtyAnswersZero", 358.5f, false, -1, {0}, 359.5f, 1, 0, 1},
+                      // The right number reached the wrong way only counts towards a reset.
+                      TurnCase{"WrongWayNoClick", 2, true, -1, {100}, 1, 0, 1, 0},
+                      TurnCase{"WrongWayRight", 358.5f, false, 1, {0}, 359.5f, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Wrong-way turning over the limit starts the combination again in the starting direction.
@@ -205,9 +204,8 @@ TEST_P(SweetSpotLoudness, FullInsideTheRangeFadingAcrossTheFalloff) {
     EXPECT_NEAR(SafeCrackLock::Loudness(GetParam().d, 0.05f, 0.1f), GetParam().loudness, 1e-5);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SweetSpotLoudness,
-                         ::testing::Values(LoudCase{0, 1}, LoudCase{0.05f, 1},
-                                           LoudCase{0.1f, 0.5f}, LoudCase{0.15f, 0},
-                                           LoudCase{0.3f, 0}));
+                         ::testing::Values(LoudCase{0, 1}, LoudCase{0.05f, 1}, LoudCase{0.1f, 0.5f},
+                                           LoudCase{0.15f, 0}, LoudCase{0.3f, 0}));
 
 // The combination found by the keyboard's "Horizontal" axis: left for 5, right for 2, left
 // for 4, then the safe opens through its container.
@@ -313,9 +311,9 @@ TEST(SafeCrackLock, ThreeFingersFreezeTheAssignments) {
 // The stethoscope's focus, one frame after it starts at 0.5, for each number of fingers down.
 struct FocusCase {
     const char* name;
-    int fingers;       // 0: none; 1: the stethoscope finger; 2: with a dial finger; 3: and one more
-    bool moved;        // the stethoscope finger moved this frame
-    float direction;   // +1 focus rises, -1 falls, 0 stays
+    int fingers;      // 0: none; 1: the stethoscope finger; 2: with a dial finger; 3: and one more
+    bool moved;       // the stethoscope finger moved this frame
+    float direction;  // +1 focus rises, -1 falls, 0 stays
 };
 class StethoscopeFocus : public ::testing::TestWithParam<FocusCase> {};
 TEST_P(StethoscopeFocus, StillListensMovingDoesNot) {
