@@ -281,3 +281,57 @@ TEST(BombDefusalLock, FindsItsHighlightByNameAndDrawsItsHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer over a wire and the cut button held on it, as a player cuts.
+TEST(BombDefusalLock, ThePointerPicksAWireAndHoldingTheButtonCutsIt) {
+    BombWorld b(3);
+    b.w.app().Get<InputState>().SetAxes({AxisDef{"Fire1", {KeyCode::Mouse0}, {}, 1000, 1000}});
+    b.bomb->cameraObject->SetPosition({0, 0, -5});
+    b.bomb->cameraObject->SetRotation(Quat::identity());
+    for (int i = 0; i < 3; ++i)
+        b.wireObjects[size_t(i)]->transform().SetLocalPosition({i - 1.f, 0, 0});
+    b.w.Tick();
+    GameObject& wire = *b.Wire("winWire");
+    Camera& cam = *b.bomb->cameraObject->gameObject().GetComponent<Camera>();
+    Vec3 s = cam.WorldToScreenPoint(wire.transform().position());
+    InputEvent move{InputEvent::Kind::MouseMove};
+    move.position = {s.x, s.y};
+    b.w.app().Get<InputState>().Queue(move);
+    b.w.Tick();
+    EXPECT_EQ(b.bomb->currentWire.get(), &wire.transform());
+    EXPECT_FALSE(wire.transform().Find("IconCut")->gameObject().activeSelf());
+    EXPECT_EQ(wire.GetComponent<MeshRenderer>()->material()->shader()->name,
+              "Self-Illumin/Diffuse");
+    InputEvent down{InputEvent::Kind::MouseDown};
+    down.position = {s.x, s.y};
+    b.w.app().Get<InputState>().Queue(down);
+    b.w.RunFor(0.5);
+    EXPECT_TRUE(b.bomb->isCuttingWire);
+    EXPECT_FALSE(b.bomb->success);
+    b.w.RunFor(0.6);
+    EXPECT_TRUE(b.bomb->success);
+    EXPECT_EQ(b.Count("snip"), 1);
+}
+
+TEST(BombDefusalLock, ReleasingTheButtonEarlyCancelsTheCut) {
+    BombWorld b(3);
+    b.w.app().Get<InputState>().SetAxes({AxisDef{"Fire1", {KeyCode::Mouse0}, {}, 1000, 1000}});
+    b.w.Tick();
+    b.bomb->currentWire = &b.Wire("failWire")->transform();
+    InputEvent down{InputEvent::Kind::MouseDown};
+    b.w.app().Get<InputState>().Queue(down);
+    b.w.RunFor(0.5);
+    EXPECT_TRUE(b.bomb->isCuttingWire);
+    InputEvent up{InputEvent::Kind::MouseUp};
+    b.w.app().Get<InputState>().Queue(up);
+    b.w.Tick();
+    EXPECT_FALSE(b.bomb->isCuttingWire);
+    b.w.RunFor(1);
+    EXPECT_FALSE(b.bomb->failure);
+    EXPECT_NE(b.Wire("failWire"), nullptr);
+    EXPECT_EQ(b.Count("snip"), 0);
+}
+
+}  // namespace
