@@ -9,6 +9,7 @@
 #include "game/haunted/register.h"
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
+#include "game/puzzles/register.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void Register(engine::Setup& s) {
     RegisterPhone(s);
     RegisterEffects(s);
     RegisterHaunted(s);
+    RegisterPuzzles(s);
 }
 
 void RegisterGameClasses() {

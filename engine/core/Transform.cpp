@@ -51,6 +51,12 @@ void Transform::Rotate(Vec3 e, bool worldSpace) {
         SetLocalRotation(localRotation_ * q);
 }
 
+void Transform::RotateAround(Vec3 point, Vec3 axis, float angleDeg) {
+    Quat q = Quat::AngleAxis(angleDeg, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - position();
     if (d.sqrMagnitude() > 1e-12f) SetRotation(Quat::LookRotation(d, up));

@@ -52,6 +52,8 @@ class Transform : public Component {
     void Translate(Vec3 delta, bool worldSpace = false);
     void Rotate(Vec3 eulerDeg, bool worldSpace = false);
     void LookAt(Vec3 target, Vec3 up = Vec3::up());
+    // Turns about a world axis through a world point by `angleDeg`: position and rotation.
+    void RotateAround(Vec3 point, Vec3 axis, float angleDeg);
 
     Transform* parent() const { return parent_; }
     void SetParent(Transform* p, bool worldPositionStays = true);

@@ -56,3 +56,15 @@ TEST(EulerAngles, RoundTripThroughQuaternions) {
     }
     ExpectNear(Quat::LookRotation({1, 0, 0}) * Vec3::forward(), {1, 0, 0});
 }
+
+TEST(TransformRotateAround, TurnsPositionAndRotationAboutAPoint) {
+    test::TestWorld w;
+    auto& o = w.Create("Orbiter");
+    o.transform().SetPosition({2, 1, 0});
+    o.transform().RotateAround({1, 1, 0}, Vec3::up(), 90);
+    ExpectNear(o.transform().position(), {1, 1, -1});
+    ExpectNear(o.transform().forward(), {1, 0, 0});
+    o.transform().RotateAround({1, 1, 0}, Vec3::up(), -90);
+    ExpectNear(o.transform().position(), {2, 1, 0});
+    ExpectNear(o.transform().forward(), {0, 0, 1});
+}
