@@ -3,7 +3,9 @@
 #include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "framework/register.h"
+#include "game/doors/register.h"
 #include "game/flow/register.h"
+#include "game/interaction/register.h"
 #include "game/monsters/register.h"
 
 namespace game {
@@ -12,6 +14,8 @@ void Register(engine::Setup& s) {
     framework::RegisterFramework(s);
     RegisterFlow(s);
     RegisterMonsters(s);
+    RegisterDoors(s);
+    RegisterInteraction(s);
 }
 
 void RegisterGameClasses() {

@@ -34,7 +34,8 @@ TEST_P(CameraEffects, ShowTheirSwitchesInTheTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, CameraEffects,
-                         ::testing::Values("BloomOptimized", "ColorGlowFilter", "VideoTapeFilter"));
+                         ::testing::Values("BloomOptimized", "Blur", "ColorGlowFilter",
+                                           "VideoTapeFilter"));
 
 TEST(CameraEffects, OneSwitchedOffInTheSceneReportsNothingUntilSwitchedOn) {
     test::RegisterFrameworkClasses();
