@@ -234,3 +234,47 @@ TEST(ForceOBJ, PushesItsObjectOnceWhileThePlayerStaysInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loose prop dropped on a floor from `height`.
+struct Drop {
+    test::TestWorld w{doortest::Rig()};
+    GameObject& floor = phystest::Floor(w);
+    GameObject& prop = phystest::Box(w, "Prop", {0, 5, 0}, {0.3f, 0.3f, 0.3f});
+    game::mn_FallingObject* falling = nullptr;
+
+    Drop(float height, float persistence) {
+        prop.SetActive(false);
+        prop.transform().SetLocalPosition({0, height, 0});
+        prop.Add<Rigidbody>().constraints = RigidbodyConstraints::FreezeRotation;
+        prop.Add<AudioSource>().playOnAwake = true;
+        falling = &prop.AddComponent<game::mn_FallingObject>();
+        falling->m_Persistence = persistence;
+        falling->m_BounceSounds = {&test::AddClip(w.app(), "clatter")};
+        prop.SetActive(true);
+    }
+    int Clatters() {
+        int n = 0;
+        for (auto& e : w.trace().OfKind("sound-played")) n += e.detail.rfind("clatter", 0) == 0;
+        return n;
+    }
+};
+
+TEST(mn_FallingObject, ClattersWhenHitHardAndKeepsItsColliderWhenTouchedGently) {
+    Drop hard(3, 1);  // about 7 m/s at the floor
+    EXPECT_EQ(hard.falling->m_Rigidbody->constraints, RigidbodyConstraints::None)
+        << "constraints removed when enabled";
+    EXPECT_FLOAT_EQ(hard.falling->m_Rigidbody->maxAngularVelocity, 100);
+    EXPECT_FALSE(hard.prop.GetComponent<AudioSource>()->playOnAwake);
+    hard.w.RunFor(1.5);
+    EXPECT_GE(hard.Clatters(), 1);
+    EXPECT_TRUE(hard.prop.GetComponent<Collider>()->enabled()) << "persistence 1 keeps it";
+
+    Drop gentle(0.2f, 0);  // about 1 m/s: no clatter, and with persistence 0 it falls through
+    gentle.w.RunFor(1);
+    EXPECT_EQ(gentle.Clatters(), 0);
+    EXPECT_FALSE(gentle.prop.GetComponent<Collider>()->enabled());
+}
+
+}  // namespace
