@@ -2,6 +2,7 @@
 
 #include "engine/core/Setup.h"
 #include "game/interaction/Footsteps.h"
+#include "game/interaction/Gaze.h"
 #include "game/interaction/Keys.h"
 #include "game/interaction/Notes.h"
 #include "game/interaction/TriggerVolumes.h"
@@ -10,6 +11,8 @@ namespace game {
 
 void RegisterInteraction(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
+    r.Register<InteractiveItem>();
+    r.Register<Look>();
     r.Register<KeyDoorOpen>();
     r.Register<KeyPicap>();
     r.Register<FindKey_1>();
