@@ -4,9 +4,11 @@
 #include "engine/reflect/Registry.h"
 #include "framework/register.h"
 #include "game/camera/register.h"
+#include "game/doors/register.h"
 #include "game/effects/register.h"
 #include "game/flow/register.h"
 #include "game/haunted/register.h"
+#include "game/interaction/register.h"
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
 #include "game/puzzles/register.h"
@@ -22,6 +24,8 @@ void Register(engine::Setup& s) {
     RegisterEffects(s);
     RegisterHaunted(s);
     RegisterPuzzles(s);
+    RegisterDoors(s);
+    RegisterInteraction(s);
 }
 
 void RegisterGameClasses() {

@@ -3,6 +3,7 @@
 #include "engine/core/Setup.h"
 #include "engine/reflect/Registry.h"
 #include "game/monsters/utility/Relays.h"
+#include "game/monsters/utility/RunAwayBehaviour.h"
 #include "game/monsters/utility/TriggerDamage.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterMonsterUtility(engine::Setup& s) {
     r.Register<TargetM>();
     r.Register<Trigger_Damage>();
     r.Register<Trigger_Damage1>();
+    r.Register<RunAwayBehaviour>();
 }
 
 }  // namespace game

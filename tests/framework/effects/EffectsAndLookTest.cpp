@@ -34,8 +34,8 @@ TEST_P(CameraEffects, ShowTheirSwitchesInTheTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, CameraEffects,
-                         ::testing::Values("BloomOptimized", "ColorGlowFilter", "NightVisionFilter",
-                                           "NoiseFilter", "VideoTapeFilter"));
+                         ::testing::Values("BloomOptimized", "Blur", "ColorGlowFilter",
+                                           "NightVisionFilter", "NoiseFilter", "VideoTapeFilter"));
 
 TEST(CameraEffects, OneSwitchedOffInTheSceneReportsNothingUntilSwitchedOn) {
     test::RegisterFrameworkClasses();
