@@ -73,7 +73,7 @@ class DoorFields : public engine::Behaviour {
 
 // Each member's row, given before its class.
 template <class Member>
-constexpr DoorRow kDoorRow{};
+inline constexpr DoorRow kDoorRow{};
 
 // A door that toggles between closed and open with its clips, as its row says.
 template <class Self>
@@ -150,10 +150,10 @@ class DoorFamily : public DoorFields {
 
 // A member of the family: its row and its class. The row's columns are {handles switched off
 // while moving, automatic close, occlusion portal}.
-#define NT_DOOR(Member, handles, autoClose, portal)                              \
-    class Member;                                                                \
-    template <>                                                                  \
-    constexpr DoorRow kDoorRow<Member>{DoorHandles::handles, autoClose, portal}; \
+#define NT_DOOR(Member, handles, autoClose, portal)                                     \
+    class Member;                                                                       \
+    template <>                                                                         \
+    inline constexpr DoorRow kDoorRow<Member>{DoorHandles::handles, autoClose, portal}; \
     class Member : public DoorFamily<Member> {};
 
 NT_DOOR(DoorOpenAuto, First, true, false)

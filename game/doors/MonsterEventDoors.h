@@ -8,11 +8,11 @@ class DoorSobitiya;
 class DoorOpenAvtomativa;
 // DoorOpenOclusion's row, with the additions of each.
 template <>
-constexpr DoorRow kDoorRow<DoorMonstrOpen>{DoorHandles::Single, true, true};
+inline constexpr DoorRow kDoorRow<DoorMonstrOpen>{DoorHandles::Single, true, true};
 template <>
-constexpr DoorRow kDoorRow<DoorSobitiya>{DoorHandles::Single, true, true, true};
+inline constexpr DoorRow kDoorRow<DoorSobitiya>{DoorHandles::Single, true, true, true};
 template <>
-constexpr DoorRow kDoorRow<DoorOpenAvtomativa>{DoorHandles::Single, true, true, false, true};
+inline constexpr DoorRow kDoorRow<DoorOpenAvtomativa>{DoorHandles::Single, true, true, false, true};
 
 // Also opens for a monster walking into the door's trigger volume, and closes behind it.
 class DoorMonstrOpen : public DoorFamily<DoorMonstrOpen> {

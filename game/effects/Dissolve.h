@@ -138,7 +138,7 @@ class DissolveFields : public engine::Behaviour {
 
 // Each member's row, given before its class (see the table below).
 template <class Member>
-constexpr DissolveSteps kDissolveRow{};
+inline constexpr DissolveSteps kDissolveRow{};
 
 // The burn: a request taken up on the next frame, then the power falling every frame until it
 // passes the member's stop value, and the lifetime's end action.
@@ -201,7 +201,7 @@ requires(kDissolveRow<Self>.start == DissolveStart::Loaded ||
     : public DissolveBase<Self> {
   public:
     void Start() {
-        if constexpr (this->kSteps.start == DissolveStart::Loaded)
+        if constexpr (kDissolveRow<Self>.start == DissolveStart::Loaded)
             this->dissolve = true;
         else
             this->starts = true;
@@ -215,7 +215,7 @@ requires(kDissolveRow<Self>.start == DissolveStart::Trigger) class Dissolve<Self
   public:
     void OnTriggerEnter(engine::Collider& other) {
         if (!other.gameObject().CompareTag("Player") || this->triggerEnter) return;
-        if constexpr (this->kSteps.Has(kSourcee)) this->sourcee->Stop();
+        if constexpr (kDissolveRow<Self>.Has(kSourcee)) this->sourcee->Stop();
         this->source->clip = this->flashLightClip;
         this->source->Play();
         this->starts = true;
@@ -238,7 +238,7 @@ requires(kDissolveRow<Self>.start == DissolveStart::Click) class Dissolve<Self>
                     fields)                                                                 \
     class Member;                                                                           \
     template <>                                                                             \
-    constexpr DissolveSteps kDissolveRow<Member>{                                           \
+    inline constexpr DissolveSteps kDissolveRow<Member>{                                    \
         DissolveStart::start, setUp, stop, DissolveEnd::end, zvukOff, zvukOn, zvuk1Off,     \
         startsName,           fields};                                                      \
     class Member : public Dissolve<Member> {};
@@ -264,17 +264,17 @@ NT_DISSOLVE(DVTriggerProsto, Trigger, true, 0.2f, Destroy, true, false, false, "
 
 class DSTrigger;
 template <>
-constexpr DissolveSteps kDissolveRow<DSTrigger>{DissolveStart::Trigger,
-                                                true,
-                                                0.2f,
-                                                DissolveEnd::Destroy,
-                                                true,
-                                                false,
-                                                false,
-                                                "starts",
-                                                kDissolveSetUp | kDissolveLife | kDissolveRun |
-                                                    kDissolveTrigger | kZvuk | kFlashLightClipp |
-                                                    kSourcee};
+inline constexpr DissolveSteps kDissolveRow<DSTrigger>{DissolveStart::Trigger,
+                                                       true,
+                                                       0.2f,
+                                                       DissolveEnd::Destroy,
+                                                       true,
+                                                       false,
+                                                       false,
+                                                       "starts",
+                                                       kDissolveSetUp | kDissolveLife |
+                                                           kDissolveRun | kDissolveTrigger | kZvuk |
+                                                           kFlashLightClipp | kSourcee};
 // The sound that runs from the start until the player walks in.
 class DSTrigger : public Dissolve<DSTrigger> {
   public:

@@ -14,7 +14,7 @@ struct ObjectListRow {
 };
 
 template <class Member>
-constexpr ObjectListRow kObjectListRow{};
+inline constexpr ObjectListRow kObjectListRow{};
 
 // Every field of the object-list triggers.
 class ObjectListFields : public engine::Behaviour {
@@ -48,10 +48,10 @@ class ObjectListTrigger : public ObjectListFields {
     }
 };
 
-#define NT_OBJECT_LIST_TRIGGER(Member, tag, deletes)              \
-    class Member;                                                 \
-    template <>                                                   \
-    constexpr ObjectListRow kObjectListRow<Member>{tag, deletes}; \
+#define NT_OBJECT_LIST_TRIGGER(Member, tag, deletes)                     \
+    class Member;                                                        \
+    template <>                                                          \
+    inline constexpr ObjectListRow kObjectListRow<Member>{tag, deletes}; \
     class Member : public ObjectListTrigger<Member> {};
 
 NT_OBJECT_LIST_TRIGGER(setActiveOnTriggerEnterI, "Player", false)

@@ -75,12 +75,13 @@ class BombWorld : public puzzletest::PuzzleWorld {
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (auto* o : wireObjects) out.push_back(o->name);
+        for (auto& o : wireObjects)
+            if (o) out.push_back(o->name);
         return out;
     }
     GameObject* Wire(const std::string& role) {
-        for (auto* o : wireObjects)
-            if (o->name == role) return o;
+        for (auto& o : wireObjects)
+            if (o && o->name == role) return o.get();
         return nullptr;
     }
     // Cuts a wire as holding the cut button over it does.
@@ -99,7 +100,8 @@ class BombWorld : public puzzletest::PuzzleWorld {
     game::LockContainer* container = nullptr;
     BombDefusalLock* bomb = nullptr;
     TextMesh* text = nullptr;
-    std::vector<GameObject*> wireObjects;
+    // Refs: a bomb that goes off takes its wires with it.
+    std::vector<engine::Ref<GameObject>> wireObjects;
 };
 
 // The shuffle leaves nothing where it was, for every size.
@@ -260,8 +262,12 @@ TEST(BombDefusalLock, RunningOutSetsItOffBeepingOnTheWay) {
 TEST(BombDefusalLock, ACutAfterTheBombWentOffChangesNothing) {
     BombWorld b(3);
     b.w.Tick();
+    GameObject* win = b.Wire("winWire");
+    ASSERT_NE(win, nullptr);
+    engine::Ref<GameObject> winRef = win;
     b.CutWire(*b.Wire("failWire"));
-    b.CutWire(*b.Wire("winWire"));
+    // The defusing wire may already be gone with the bomb; a cut on it, if it is left, is ignored.
+    if (winRef) b.CutWire(*winRef);
     b.w.RunFor(2.5);
     EXPECT_EQ(b.heard, std::vector<std::string>{"Lamp.Boom"});
     EXPECT_EQ(b.Count("bang"), 1);
