@@ -17,13 +17,13 @@ constexpr int kPanels = 20, kPerPanel = 24;  // 20 + 480 = 500 graphics
 constexpr float kW = 1280, kH = 720;
 constexpr int kProbes = 16;
 
-struct Spec {
+struct ElementLayout {
     int parent;  // -1: the canvas
     engine::Vec2 anchorMin, anchorMax, pivot, pos, size;
 };
 
-std::vector<Spec> MakeSpecs() {
-    std::vector<Spec> s;
+std::vector<ElementLayout> MakeLayouts() {
+    std::vector<ElementLayout> s;
     for (int p = 0; p < kPanels; ++p) {
         int panel = static_cast<int>(s.size());
         float col = static_cast<float>(p % 5), row = static_cast<float>(p / 5);
@@ -48,7 +48,7 @@ std::vector<engine::Vec2> Probes() {
     return p;
 }
 
-engine::Rect Place(const Spec& s, const engine::Rect& p, float scale) {
+engine::Rect Place(const ElementLayout& s, const engine::Rect& p, float scale) {
     float minX = p.x + s.anchorMin.x * p.width, maxX = p.x + s.anchorMax.x * p.width;
     float minY = p.y + s.anchorMin.y * p.height, maxY = p.y + s.anchorMax.y * p.height;
     float w = (maxX - minX) + s.size.x * scale, h = (maxY - minY) + s.size.y * scale;
@@ -60,16 +60,16 @@ engine::Rect Place(const Spec& s, const engine::Rect& p, float scale) {
 }  // namespace
 
 static void BM_Ui_FlatRects(benchmark::State& state) {
-    const std::vector<Spec> specs = MakeSpecs();
+    const std::vector<ElementLayout> layouts = MakeLayouts();
     const std::vector<engine::Vec2> probes = Probes();
-    std::vector<engine::Rect> rects(specs.size());
+    std::vector<engine::Rect> rects(layouts.size());
     int hits = 0;
     for (auto _ : state) {
         const float scale = 1.6f;  // 1280 wide over an 800 reference
         const engine::Rect screen{0, 0, kW, kH};
-        for (size_t i = 0; i < specs.size(); ++i)
+        for (size_t i = 0; i < layouts.size(); ++i)
             rects[i] =
-                Place(specs[i], specs[i].parent < 0 ? screen : rects[specs[i].parent], scale);
+                Place(layouts[i], layouts[i].parent < 0 ? screen : rects[layouts[i].parent], scale);
         for (engine::Vec2 p : probes)
             for (size_t i = rects.size(); i-- > 0;)
                 if (rects[i].Contains(p)) {
@@ -79,7 +79,7 @@ static void BM_Ui_FlatRects(benchmark::State& state) {
         benchmark::DoNotOptimize(rects.data());
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["elements"] = static_cast<double>(specs.size());
+    state.counters["elements"] = static_cast<double>(layouts.size());
 }
 BENCHMARK(BM_Ui_FlatRects)->Apply(Configure);
 
@@ -89,10 +89,10 @@ static void BM_Ui_Frame(benchmark::State& state) {
     engine::World& world = app.world();
     auto& canvas = world.Create("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    const std::vector<Spec> specs = MakeSpecs();
+    const std::vector<ElementLayout> layouts = MakeLayouts();
     std::vector<engine::GameObject*> objs;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const Spec& s = specs[i];
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const ElementLayout& s = layouts[i];
         auto& go = world.Create("E" + std::to_string(i));
         go.transform().SetParent(
             s.parent < 0 ? &canvas.transform() : &objs[static_cast<size_t>(s.parent)]->transform(),
@@ -119,7 +119,7 @@ static void BM_Ui_Frame(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(hits);
     }
-    if (ui.elements().size() != specs.size())
+    if (ui.elements().size() != layouts.size())
         state.SkipWithError("the layout did not place every element");
     state.counters["elements"] = static_cast<double>(ui.elements().size());
 }
