@@ -12,6 +12,7 @@
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
 #include "game/puzzles/register.h"
+#include "game/story/register.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void Register(engine::Setup& s) {
     RegisterPuzzles(s);
     RegisterDoors(s);
     RegisterInteraction(s);
+    RegisterStory(s);
 }
 
 void RegisterGameClasses() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "game/flow/shared/FadeInOut.h"
@@ -121,6 +122,16 @@ class LevelCompletionBase : public LevelCompletionFields {
 template <class Self>
 class LevelCompletion : public LevelCompletionBase<Self> {};
 
+// The object of that tag, the active one first, else one switched off: a level's opening may
+// hide the controls for a while (level 6), and a death meanwhile must still end the level.
+inline engine::GameObject* FindTaggedEvenInactive(std::string_view tag) {
+    if (engine::GameObject* o = engine::GameObject::FindWithTag(tag)) return o;
+    if (auto* w = engine::World::Current())
+        for (engine::GameObject* o : w->Objects())
+            if (o && !o->destroying() && o->tag == tag) return o;
+    return nullptr;
+}
+
 // The members that run when their object is switched on start with the component. A hook cannot
 // be constrained away (a member named like a hook must be one), so this is a specialisation.
 template <class Self>
@@ -130,8 +141,8 @@ requires(kCompletionRow<Self>.start == CompletionStart::OnStart ||
   public:
     void Start() {
         if constexpr (kCompletionRow<Self>.start == CompletionStart::OnStartByTag) {
-            this->Player = engine::GameObject::FindWithTag("Player");
-            this->Panelroot = engine::GameObject::FindWithTag("Panelroot");
+            this->Player = FindTaggedEvenInactive("Player");
+            this->Panelroot = FindTaggedEvenInactive("Panelroot");
         }
         this->StartSequence(this->endlevel());
     }
