@@ -56,9 +56,10 @@ const Ending kEndings[] = {
     {"Level11", 11, "TheENDLL11", "Exit", "Dead2"},
 };
 
-// The loading and story scenes and the level each opens.
+// The loading and story scenes and the scene each opens (the captions before level 3 lead into
+// its loading scene).
 const std::pair<const char*, const char*> kLoaders[] = {
-    {"IntroSinema", "Level1"}, {"LoadLevel2", "Level3-R"}, {"DayDown", "Level3"},
+    {"IntroSinema", "Level1"}, {"LoadLevel2", "Level3-R"}, {"DayDown", "LoadLevel3"},
     {"LoadLevel3", "Level3"},  {"LoadLevel4", "Level4"},   {"LoadLevel5", "Level5"},
     {"LoadLevel6", "Level6"},  {"LoadLevel7", "Level7"},   {"LoadLevel8", "Level8"},
     {"Sinema", "Level9"},      {"LoadLevel9", "Level9"},   {"LoadLevel10", "Level10"},
@@ -98,7 +99,7 @@ TEST(ShippedScenes, EachLoadingAndStorySceneOpensTheNextLevel) {
         SCOPED_TRACE(scene);
         ContentRun run;
         ASSERT_TRUE(run.Boot(scene));
-        bool changed = run.RunUntilSceneChanges(15);
+        bool changed = run.RunUntilSceneChanges(70);
         EXPECT_EQ(run.scene(), next);
         EXPECT_EQ(changed, std::string(scene) != next);
         EXPECT_EQ(run.errors(), 0u);

@@ -70,6 +70,8 @@ TEST(ShippedLevels, ApplyTheStoredQualityWhenTheyStart) {
             EXPECT_EQ(QualitySettings::GetQualityLevel(), want.level);
             EXPECT_EQ(Application::targetFrameRate(), want.frameRate);
             GameObject& camera = run.Require("PlayerCamera");
+            // Level 6 opens through its intro camera; the player's view is the main one after.
+            if (std::string(level) == "Level6") run.RunFor(18);
             EXPECT_EQ(Camera::main(), camera.GetComponent<Camera>());
             auto* bloom = camera.GetComponent<framework::BloomOptimized>();
             ASSERT_NE(bloom, nullptr);

@@ -82,20 +82,24 @@ TEST(LoaderFamily, ShippedLoadingScenesLeadIntoTheirLevels) {
         const char* from;
         const char* to;
         int storedLevel;  // by the loading scene's own writer; 0 where it has none
+        double seconds = 5;
     };
-    const Leg legs[] = {
-        {"IntroSinema", "Level1", 0},   {"LoadLevel2", "Level3-R", 2}, {"LoadLevel3", "Level3", 0},
-        {"LoadLevel4", "Level4", 4},    {"LoadLevel5", "Level5", 5},   {"LoadLevel6", "Level6", 6},
-        {"LoadLevel7", "Level7", 7},    {"LoadLevel8", "Level8", 8},   {"LoadLevel9", "Level9", 0},
-        {"LoadLevel10", "Level10", 0},  {"DayDown", "Level3", 3},      {"Sinema", "Level9", 9},
-        {"LoadMainMenu", "MainMenu", 0}};
+    // The story scenes take their time: the intro's movie and cinematic, the captions before
+    // level 3 (into its loading scene), the movie before level 9.
+    const Leg legs[] = {{"IntroSinema", "Level1", 0, 22}, {"LoadLevel2", "Level3-R", 2},
+                        {"LoadLevel3", "Level3", 0},      {"LoadLevel4", "Level4", 4},
+                        {"LoadLevel5", "Level5", 5},      {"LoadLevel6", "Level6", 6},
+                        {"LoadLevel7", "Level7", 7},      {"LoadLevel8", "Level8", 8},
+                        {"LoadLevel9", "Level9", 0},      {"LoadLevel10", "Level10", 0},
+                        {"DayDown", "LoadLevel3", 3, 68}, {"Sinema", "Level9", 9, 7},
+                        {"LoadMainMenu", "MainMenu", 0}};
     // "Dead" waits for a tap on its touch area; the death scripts and content tests walk it.
     for (const Leg& leg : legs) {
         flowtest::GameRun run;
         ASSERT_TRUE(run.Boot(leg.from));
         run.Tick();
         EXPECT_EQ(run.prefs().GetInt("Level"), leg.storedLevel) << leg.from;
-        run.RunFor(5);
+        run.RunFor(leg.seconds);
         EXPECT_GT(run.LoadedAt(leg.to), 0) << leg.from << " did not lead to " << leg.to;
     }
 }

@@ -169,6 +169,10 @@ TEST(Prompts, NewGameOverAnOldOneKeepsTheProgressUntilLevel1) {
     run.RunFor(1.2);
     ASSERT_EQ(run.scene(), "IntroSinema");
     EXPECT_EQ(run.prefs().GetInt("Level"), 7);
+    // The intro: its movie, Max's cinematic and the captions.
+    run.RunFor(19);
+    ASSERT_EQ(run.scene(), "IntroSinema");
+    EXPECT_EQ(run.prefs().GetInt("Level"), 7);
     run.RunFor(2.5);
     ASSERT_EQ(run.scene(), "Level1");
     run.Tick();
