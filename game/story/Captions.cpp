@@ -24,19 +24,22 @@ void CaptionRun::HandBackPause(Ref<GameObject>& pause) {
 }
 
 namespace {
-using O = CaptionOp;
+constexpr CaptionPanel kOpen = CaptionPanel::Open, kClose = CaptionPanel::Close;
+constexpr CaptionPause kLock = CaptionPause::Lock, kUnlock = CaptionPause::Unlock;
 }  // namespace
 
 // ---- TextIntroPlay
 
 namespace {
 using TI = TextIntroPlay;
+// Text1 is shown as the run starts.
 constexpr CaptionStep<TI> kTextIntroPlay[] = {
-    {O::Wait, nullptr, 14}, {O::Hide, &TI::Text1}, {O::Show, &TI::Text2},
-    {O::Wait, nullptr, 14}, {O::Hide, &TI::Text2}, {O::Show, &TI::Text3},
-    {O::Wait, nullptr, 11}, {O::Hide, &TI::Text3}, {O::Show, &TI::Text4},
-    {O::Wait, nullptr, 22}, {O::Hide, &TI::Text4}, {O::Darken, nullptr, 0.1f},
-    {O::Wait, nullptr, 6},  {O::NextLoad},
+    {.wait = 14},
+    {.hide = &TI::Text1, .show = &TI::Text2, .wait = 14},
+    {.hide = &TI::Text2, .show = &TI::Text3, .wait = 11},
+    {.hide = &TI::Text3, .show = &TI::Text4, .wait = 22},
+    {.hide = &TI::Text4, .darken = 0.1f, .wait = 6},
+    {.nextload = true},
 };
 }  // namespace
 
@@ -62,25 +65,13 @@ void TextIntroPlay::Describe(ClassBuilder<TextIntroPlay>& c) {
 namespace {
 using TS = TextStart;
 constexpr CaptionStep<TS> kTextStart[] = {
-    {O::PauseOff},
-    {O::Wait, nullptr, 0.8f},
-    {O::PlayOpen},
-    {O::Show, &TS::TextLebel1},
-    {O::Wait, nullptr, 5.5f},
-    {O::Hide, &TS::TextLebel1},
-    {O::Show, &TS::TextLabel2},
-    {O::Wait, nullptr, 2},
-    {O::Show, &TS::Telefon},
-    {O::Wait, nullptr, 4},
-    {O::Hide, &TS::TextLabel2},
-    {O::Show, &TS::TextLabel3},
-    {O::Wait, nullptr, 4.2f},
-    {O::Hide, &TS::TextLabel3},
-    {O::Show, &TS::UnFreez},
-    {O::PlayClose},
-    {O::Wait, nullptr, 1},
-    {O::Show, &TS::StartLogo},
-    {O::PauseOn},
+    {.pause = kLock, .wait = 0.8f},
+    {.show = &TS::TextLebel1, .panel = kOpen, .wait = 5.5f},
+    {.hide = &TS::TextLebel1, .show = &TS::TextLabel2, .wait = 2},
+    {.show = &TS::Telefon, .wait = 4},
+    {.hide = &TS::TextLabel2, .show = &TS::TextLabel3, .wait = 4.2f},
+    {.hide = &TS::TextLabel3, .show = &TS::UnFreez, .panel = kClose, .wait = 1},
+    {.pause = kUnlock, .show = &TS::StartLogo},
 };
 }  // namespace
 
@@ -106,38 +97,17 @@ void TextStart::Describe(ClassBuilder<TextStart>& c) {
 namespace {
 using L4 = IIL4;
 constexpr CaptionStep<L4> kIIL4[] = {
-    {O::PauseOff},
-    {O::PlayOpen},
-    {O::Wait, nullptr, 1},
-    {O::Show, &L4::Text1},
-    {O::Wait, nullptr, 5},
-    {O::Hide, &L4::Text1},
-    {O::Show, &L4::Text2},
-    {O::Wait, nullptr, 13.5f},
-    {O::Hide, &L4::Text2},
-    {O::Show, &L4::Text3},
-    {O::Wait, nullptr, 9.6f},
-    {O::Hide, &L4::Text3},
-    {O::Show, &L4::Text4},
-    {O::Wait, nullptr, 13.2f},
-    {O::Hide, &L4::Text4},
-    {O::Show, &L4::Text5},
-    {O::Wait, nullptr, 10.5f},
-    {O::Hide, &L4::Text5},
-    {O::Show, &L4::Text6},
-    {O::Wait, nullptr, 13.3f},
-    {O::Hide, &L4::Text6},
-    {O::Show, &L4::Text7},
-    {O::Wait, nullptr, 12.3f},
-    {O::Hide, &L4::Text7},
-    {O::Show, &L4::Text8},
-    {O::Wait, nullptr, 16.5f},
-    {O::Hide, &L4::Text8},
-    {O::Show, &L4::Text9},
-    {O::Wait, nullptr, 11},
-    {O::Hide, &L4::Text9},
-    {O::PlayClose},
-    {O::PauseOn},
+    {.pause = kLock, .panel = kOpen, .wait = 1},
+    {.show = &L4::Text1, .wait = 5},
+    {.hide = &L4::Text1, .show = &L4::Text2, .wait = 13.5f},
+    {.hide = &L4::Text2, .show = &L4::Text3, .wait = 9.6f},
+    {.hide = &L4::Text3, .show = &L4::Text4, .wait = 13.2f},
+    {.hide = &L4::Text4, .show = &L4::Text5, .wait = 10.5f},
+    {.hide = &L4::Text5, .show = &L4::Text6, .wait = 13.3f},
+    {.hide = &L4::Text6, .show = &L4::Text7, .wait = 12.3f},
+    {.hide = &L4::Text7, .show = &L4::Text8, .wait = 16.5f},
+    {.hide = &L4::Text8, .show = &L4::Text9, .wait = 11},
+    {.pause = kUnlock, .hide = &L4::Text9, .panel = kClose},
 };
 }  // namespace
 
@@ -166,38 +136,18 @@ void IIL4::Describe(ClassBuilder<IIL4>& c) {
 namespace {
 using L6 = IIL6;
 constexpr CaptionStep<L6> kIIL6[] = {
-    {O::PauseOff},
-    {O::PlayOpen},
-    {O::Wait, nullptr, 1},
-    {O::Show, &L6::Text1},
-    {O::Wait, nullptr, 8},
-    {O::Hide, &L6::Text1},
-    {O::Show, &L6::Text2},
-    {O::Wait, nullptr, 8},
-    {O::Hide, &L6::Text2},
-    {O::Show, &L6::Text3},
-    {O::Wait, nullptr, 7},
-    {O::Hide, &L6::Text3},
-    {O::Show, &L6::Text4},
-    {O::Wait, nullptr, 13.5f},
-    {O::Hide, &L6::Text4},
-    {O::Show, &L6::Text5},
-    {O::Wait, nullptr, 2},
+    {.pause = kLock, .panel = kOpen, .wait = 1},
+    {.show = &L6::Text1, .wait = 8},
+    {.hide = &L6::Text1, .show = &L6::Text2, .wait = 8},
+    {.hide = &L6::Text2, .show = &L6::Text3, .wait = 7},
+    {.hide = &L6::Text3, .show = &L6::Text4, .wait = 13.5f},
+    {.hide = &L6::Text4, .show = &L6::Text5, .wait = 2},
     // Max falls.
-    {O::Hide, &L6::Max1},
-    {O::Show, &L6::Smert},
-    {O::Show, &L6::Max2},
-    {O::Wait, nullptr, 4},
-    {O::Hide, &L6::Text5},
-    {O::Hide, &L6::Alma1},
-    {O::Wait, nullptr, 0.5f},
-    {O::Show, &L6::Alma2},
-    {O::Wait, nullptr, 0.2f},
-    {O::Show, &L6::Text6},
-    {O::Wait, nullptr, 15},
-    {O::Hide, &L6::Text6},
-    {O::PlayClose},
-    {O::PauseOn},
+    {.hide = &L6::Max1, .show = &L6::Smert, .show2 = &L6::Max2, .wait = 4},
+    {.hide = &L6::Text5, .hide2 = &L6::Alma1, .wait = 0.5f},
+    {.show = &L6::Alma2, .wait = 0.2f},
+    {.show = &L6::Text6, .wait = 15},
+    {.pause = kUnlock, .hide = &L6::Text6, .panel = kClose},
 };
 }  // namespace
 

@@ -7,24 +7,23 @@ namespace game {
 
 // Caption runs: the texts of a story moment shown one after another on a timer, mostly with
 // the pause control locked and the caption panel brought in and out by its clips. Each member
-// declares its own fields; what it does is its table of steps, run by one sequence.
-enum class CaptionOp {
-    Show,       // switch `object` on
-    Hide,       // switch `object` off
-    Wait,       // wait `value` seconds of game time
-    PauseOff,   // switch off the collider of `Pause`
-    PauseOn,    // switch it back on
-    PlayOpen,   // play `TextOpen` on `TextAnimationRoot`
-    PlayClose,  // play `TextClose` on `TextAnimationRoot`
-    Darken,     // the shared fade darkens at speed `value`
-    NextLoad,   // the member's nextload()
-};
+// declares its own fields; what it does is its table of steps, one row per step, run by one
+// sequence. A step acts in the order of the row's columns, then waits.
+enum class CaptionPanel { Keep, Open, Close };   // play `TextOpen` / `TextClose` on the panel
+enum class CaptionPause { Keep, Lock, Unlock };  // the collider of `Pause` off / back on
 
 template <class Self>
 struct CaptionStep {
-    CaptionOp op;
-    engine::Ref<engine::GameObject> Self::*object = nullptr;
-    float value = 0;
+    using Object = engine::Ref<engine::GameObject> Self::*;
+    CaptionPause pause = CaptionPause::Keep;  // a lock comes first, an unlock last
+    Object hide = nullptr;
+    Object hide2 = nullptr;
+    Object show = nullptr;
+    Object show2 = nullptr;
+    CaptionPanel panel = CaptionPanel::Keep;
+    float darken = 0;       // the shared fade darkens at this speed
+    bool nextload = false;  // the member's nextload()
+    float wait = 0;         // seconds of game time after the step
 };
 
 // Plays `clip` on the legacy animation of `root`: the clip becomes its clip and plays.
@@ -33,47 +32,30 @@ void PlayClipOn(engine::GameObject& root, const engine::Ref<engine::AnimationCli
 void DarkenScreen(float speed);
 
 // The run of a member's table. While the pause control is locked the member remembers it, so
-// that switching its object off midway hands the control back (see CaptionRun::OnDisable).
+// that switching its object off midway hands the control back (see CaptionRun).
 template <class Self>
 engine::Sequence RunCaptions(Self& self, std::span<const CaptionStep<Self>> steps) {
-    for (const CaptionStep<Self>& s : steps) {
-        switch (s.op) {
-            case CaptionOp::Show:
-                (self.*s.object)->SetActive(true);
-                break;
-            case CaptionOp::Hide:
-                (self.*s.object)->SetActive(false);
-                break;
-            case CaptionOp::Wait:
-                co_await engine::Wait(s.value);
-                break;
-            case CaptionOp::PauseOff:
-                if constexpr (requires { self.Pause; }) {
-                    self.Pause->template GetComponentRef<engine::Collider>()->SetEnabled(false);
-                    self.pauseLocked = true;
-                }
-                break;
-            case CaptionOp::PauseOn:
-                if constexpr (requires { self.Pause; }) {
-                    self.Pause->template GetComponentRef<engine::Collider>()->SetEnabled(true);
-                    self.pauseLocked = false;
-                }
-                break;
-            case CaptionOp::PlayOpen:
-                if constexpr (requires { self.TextOpen; })
-                    PlayClipOn(*self.TextAnimationRoot, self.TextOpen);
-                break;
-            case CaptionOp::PlayClose:
-                if constexpr (requires { self.TextClose; })
-                    PlayClipOn(*self.TextAnimationRoot, self.TextClose);
-                break;
-            case CaptionOp::Darken:
-                DarkenScreen(s.value);
-                break;
-            case CaptionOp::NextLoad:
-                if constexpr (requires { self.nextload(); }) self.nextload();
-                break;
+    auto pause = [&self](bool on) {
+        if constexpr (requires { self.Pause; }) {
+            self.Pause->template GetComponentRef<engine::Collider>()->SetEnabled(on);
+            self.pauseLocked = !on;
         }
+    };
+    for (const CaptionStep<Self>& s : steps) {
+        if (s.pause == CaptionPause::Lock) pause(false);
+        for (auto hide : {s.hide, s.hide2})
+            if (hide) (self.*hide)->SetActive(false);
+        for (auto show : {s.show, s.show2})
+            if (show) (self.*show)->SetActive(true);
+        if constexpr (requires { self.TextAnimationRoot; }) {
+            if (s.panel == CaptionPanel::Open) PlayClipOn(*self.TextAnimationRoot, self.TextOpen);
+            if (s.panel == CaptionPanel::Close) PlayClipOn(*self.TextAnimationRoot, self.TextClose);
+        }
+        if (s.pause == CaptionPause::Unlock) pause(true);
+        if (s.darken > 0) DarkenScreen(s.darken);
+        if constexpr (requires { self.nextload(); })
+            if (s.nextload) self.nextload();
+        if (s.wait > 0) co_await engine::Wait(s.wait);
     }
 }
 
