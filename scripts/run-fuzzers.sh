@@ -30,13 +30,27 @@ mkdir -p "$corpus/prefs"
 [ -f "$store/prefs.sqlite" ] && cp "$store/prefs.sqlite" "$corpus/prefs/first_start.sqlite"
 printf 'SQLite format 3\0' >"$corpus/prefs/header_only"
 
-status=0
-for target in scene project assets playscript prefs; do
-  log=$build/fuzz-$target.log
+# Targets run side by side, as many at a time as there are cores (FUZZ_JOBS to override).
+jobs=${FUZZ_JOBS:-$(nproc)}
+run_target() {  # target
+  local target=$1 log=$build/fuzz-$1.log
+  "$build/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/$target-" \
+    -print_final_stats=1 >"$log" 2>&1
+}
+targets=(scene project assets playscript prefs)
+declare -A pid_of
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "fuzz: $target for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" \
-      -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/$target-" \
-      -print_final_stats=1 >"$log" 2>&1; then
+  run_target "$target" &
+  pid_of[$target]=$!
+done
+
+status=0
+for target in "${targets[@]}"; do
+  log=$build/fuzz-$target.log
+  if ! wait "${pid_of[$target]}"; then
     echo "fuzz: $target FAILED (see $log and $crashes)"
     tail -40 "$log"
     status=1
