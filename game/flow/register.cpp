@@ -17,6 +17,7 @@
 #include "game/flow/StartLoad.h"
 #include "game/flow/TimedLoader.h"
 #include "game/flow/options/register.h"
+#include "game/flow/saves/register.h"
 #include "game/flow/shared/FadeInOut.h"
 
 namespace game {
@@ -76,6 +77,7 @@ void RegisterFlow(engine::Setup& s) {
 
     RegisterCompletionClasses(r);
     RegisterOptions(s);
+    RegisterSaves(s);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ TEST(FlowContent, StartsWithTheStartUpSceneAndEveryBuildSceneLoads) {
     auto& list = run.app().Get<engine::Project>().buildList;
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front().name, "Start");
-    EXPECT_EQ(list.size(), 32u);
+    EXPECT_EQ(list.size(), 34u);
     for (auto& entry : list) {
         EXPECT_TRUE(run.app().Get<engine::SceneManager>().LoadNow(entry.name)) << entry.name;
         run.Tick();
