@@ -212,6 +212,31 @@ TEST(Insects, WanderersWalkToTheirTargetsAndIdleThere) {
     EXPECT_NEAR(bug.transform().position().y, 0.1f, 1e-4);
 }
 
+TEST(Insects, TheSwarmStaysOnItsPatchInEveryMode) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        Swarm s;
+        s.swarm->TimeDestroy = 0.5f;
+        s.obj.transform().SetLocalPosition({10, 0.1f, 10});  // the patch is in world coordinates
+        Insects& sw = s.Start(8, mode);
+        // An insect turning toward a new target walks on while it turns: a little way past the
+        // edge at most.
+        const float margin = 0.6f;
+        for (int f = 0; f < 60 * 10; ++f) {
+            s.w.Tick();
+            for (auto& c : sw.Cockroach) {
+                ASSERT_TRUE(c);
+                Vec3 p = c->transform().position();
+                ASSERT_GE(p.x, sw.MinX - margin) << "frame " << f;
+                ASSERT_LE(p.x, sw.MaxX + margin) << "frame " << f;
+                ASSERT_GE(p.z, sw.MinZ - margin) << "frame " << f;
+                ASSERT_LE(p.z, sw.MaxZ + margin) << "frame " << f;
+                ASSERT_NEAR(p.y, 0.1f, 1e-3);
+            }
+        }
+    }
+}
+
 TEST(Insects, ShuttlersGoBackAndForthBetweenTheirTwoPoints) {
     Swarm s;
     Insects& sw = s.Start(1, 1);
