@@ -166,6 +166,33 @@ TEST(ParanormalZone, AnEmptyZoneKeepsItsTimingAndALostBodyIsSkipped) {
     }
 }
 
+TEST(ParanormalZone, TheThrowGrowsWithTheDistanceToTheHead) {
+    Room r;
+    Rigidbody& nearBody = r.Crate("Near", {0, 0.2f, -2});
+    Rigidbody& farBody = r.Crate("Far", {0, 0.2f, 2.5f});
+    r.w.RunFor(0.3);
+    ParanormalZone& z = r.Zone(false);
+    z.bodies = {&nearBody, &farBody};
+    // No rise and no pull: the bodies rest weightless where they are until the throw.
+    z.floatingMinHeight = z.floatingMaxHeight = 0;
+    z.floatingSpeed = 0;
+    z.minMoveToPlayerSpeed = z.maxMoveToPlayerSpeed = 4;
+    r.Enter(r.player);
+    while (r.events.size() < 3) r.w.Tick();
+    Vec3 head = r.player.transform().position() + Vec3::up() * z.verticalTargetShift;
+    Vec3 toNear = head - nearBody.position(), toFar = head - farBody.position();
+    r.w.RunFor(0.05);  // a fixed step has applied the throw
+    for (auto [body, to] : {std::pair{&nearBody, toNear}, std::pair{&farBody, toFar}}) {
+        SCOPED_TRACE(body->gameObject().name);
+        Vec3 v = body->velocity;
+        EXPECT_GT(Vec3::Dot(v, to) / (v.magnitude() * to.magnitude()), 0.99f);
+        // The velocity change is the gain times the distance, less a few frames of drag.
+        EXPECT_NEAR(v.magnitude() / (4 * to.magnitude()), 1, 0.15);
+    }
+    EXPECT_NEAR(farBody.velocity.magnitude() / nearBody.velocity.magnitude(),
+                toFar.magnitude() / toNear.magnitude(), 0.05);
+}
+
 TEST(ParanormalZone, ABodyListedTwiceGetsItsOwnDragBack) {
     Room r;
     Rigidbody& a = r.Crate("A", {0, 0.2f, 0});
