@@ -212,6 +212,34 @@ TEST(Insects, WanderersWalkToTheirTargetsAndIdleThere) {
     EXPECT_NEAR(bug.transform().position().y, 0.1f, 1e-4);
 }
 
+TEST(Insects, AnArrivalIdlesOnlyWhenAPhysicsStepCarriesTheParameter) {
+    struct Case {
+        const char* name;
+        double fixedStep;
+        bool stands;
+    };
+    for (Case c : {Case{"a physics step every frame", 1.0 / 60, true},
+                   Case{"no physics step after the arrival", 1000, false}}) {
+        SCOPED_TRACE(c.name);
+        Swarm s;
+        s.w.app().time().fixedDeltaTime = c.fixedStep;
+        Insects& sw = s.Start(1);
+        auto& child = *sw.Cockroach[0]->GetComponent<InsetChild>();
+        auto& anim = *sw.Cockroach[0]->GetComponent<Animator>();
+        int f = 0;
+        while (child.idleAnim == 0 && f++ < 600) s.w.Tick();
+        ASSERT_EQ(child.idleAnim, 1) << "arrived";
+        // The next frame walks on toward a new target either way (the controller has not yet
+        // seen the parameter); from the one after, only an insect whose parameter reached its
+        // controller stands.
+        s.w.Tick(2);
+        Vec3 at = sw.Cockroach[0]->transform().position();
+        s.w.Tick();
+        EXPECT_EQ(anim.GetCurrentAnimatorStateInfo(0).IsName("Stand"), c.stands);
+        EXPECT_EQ(sw.Cockroach[0]->transform().position() == at, c.stands);
+    }
+}
+
 TEST(Insects, TheSwarmStaysOnItsPatchInEveryMode) {
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
