@@ -50,6 +50,10 @@ constexpr Goal kGoals[] = {
      "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
     {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",
      "BM_Prefs_SwitchFlush", "BM_Scene_Switch", 0},
+    {"1000 insects walking on their patch vs a loop moving the same transforms", "BM_Insects_Swarm",
+     "BM_Insects_PlainLoop", 1.3},
+    {"100 flickering lights and 100 dissolves advancing a frame vs plain loops",
+     "BM_Effects_FlickerAndDissolve", "BM_Effects_PlainLoops", 1.3},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

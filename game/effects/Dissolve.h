@@ -119,9 +119,17 @@ class DissolveFields : public engine::Behaviour {
         if (row.Has(kMouseOver)) c.field("mouseOver", &F::mouseOver);
     }
 
-    // The object's own material (its renderer's instance).
-    engine::Material& OwnMaterial() { return *GetComponentRef<engine::MeshRenderer>()->material(); }
+    // The object's own material (its renderer's instance). The renderer is looked up once: the
+    // burn runs every frame.
+    engine::Material& OwnMaterial() {
+        if (!renderer_) renderer_ = GetComponentRef<engine::MeshRenderer>();
+        return *renderer_->material();
+    }
 
+  private:
+    engine::Ref<engine::MeshRenderer> renderer_;
+
+  protected:
     // Shader, rim and pattern at its own random offset; the burn runs from now on.
     void SetUp() {
         engine::Material& m = OwnMaterial();
