@@ -50,6 +50,10 @@ constexpr Goal kGoals[] = {
      "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
     {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",
      "BM_Prefs_SwitchFlush", "BM_Scene_Switch", 0},
+    {"Level1 frame at 1280x720, game and renderer vs a bare GL ES loop of the same draws",
+     "BM_Render_Level1", "BM_Render_BareGl", 1.3},
+    {"headless Level1 frame, runner with the renderer linked vs a bare Tick",
+     "BM_Headless_Level1Runner", "BM_Headless_Level1Tick", 1.02},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

@@ -104,12 +104,19 @@ def main():
         print(f"night vision: mean rgb {r:.0f} {g:.0f} {b:.0f}")
     elif case == "dissolve":
         # Two equal red boxes; the right one burns at power 0.5: it lost part of its pixels,
-        # not all, and what is gone shows the background.
+        # not all.
         left = sum(is_red(p) for row in px for p in row[:w // 2])
         right = sum(is_red(p) for row in px for p in row[w // 2:])
         assert left > 0.05 * w * h, f"the whole box has only {left} pixels"
         assert 0.1 * left < right < 0.9 * left, f"expected part of {left} pixels, got {right}"
-        print(f"dissolve: {right} of {left} pixels remain")
+        # The dial in the bottom left corner (40 x 40), filled a quarter clockwise from the
+        # top: only its top right quarter is white.
+        white = lambda x, y: min(px[y][x][:3]) > 240
+        quarters = {"top right": (30, h - 30), "top left": (10, h - 30),
+                    "bottom left": (10, h - 10), "bottom right": (30, h - 10)}
+        drawn = {k for k, (x, y) in quarters.items() if white(x, y)}
+        assert drawn == {"top right"}, f"expected the dial's top right quarter, got {drawn}"
+        print(f"dissolve: {right} of {left} pixels remain; the dial shows its top right quarter")
     elif case == "caption":
         # White glyphs over the top 40 px of a grey picture: ink in several separate letters,
         # nothing drawn below the caption's band.

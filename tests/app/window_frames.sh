@@ -4,7 +4,8 @@
 #   logo          Start at 3 s: the logo in the middle of the view, the background around it
 #   fade          Start at 3 s and at half darkness (6.5 s): the mean luminance halves
 #   night_vision  night vision switched on: green dominates the picture
-#   dissolve      a box half burnt away beside its whole twin: part of its pixels are gone
+#   dissolve      a box half burnt away beside its whole twin: part of its pixels are gone;
+#                 a radial fill of a quarter shows one quarter of its image
 #   caption       a Russian UI caption: its glyphs are drawn, none is missing from the font
 #   smoke         Level1 played in a window for 3 s of real time with scripted input
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
