@@ -68,7 +68,7 @@ std::unique_ptr<engine::Application> Level1(const engine::Application::Options& 
 }
 
 engine::Application::Options Level1Options() {
-    return engine::Application::Options{NT_CONTENT_DIR, {}, 1.0 / 60.0, 0, false,
+    return engine::Application::Options{NT_CONTENT_DIR,   {}, 1.0 / 60.0, 0, false,
                                         {&game::Register}};
 }
 
@@ -132,7 +132,8 @@ static void BM_Render_BareGl(benchmark::State& state) {
             engine::Vec3 s = t.lossyScale();
             engine::Quat q = t.rotation();
             Draw d{frontend::ModelMatrix(t.position(), q, s), {}, engine::Color::white(), 0, s};
-            engine::Vec3 axes[3] = {q * engine::Vec3{1 / s.x, 0, 0}, q * engine::Vec3{0, 1 / s.y, 0},
+            engine::Vec3 axes[3] = {q * engine::Vec3{1 / s.x, 0, 0},
+                                    q * engine::Vec3{0, 1 / s.y, 0},
                                     q * engine::Vec3{0, 0, 1 / s.z}};
             for (int c = 0; c < 3; ++c)
                 for (int r = 0; r < 3; ++r) d.normal[c * 3 + r] = axes[c][r];
@@ -241,8 +242,8 @@ static void BM_Render_BareGl(benchmark::State& state) {
         glBindVertexArray(qvao);
         glBindTexture(GL_TEXTURE_2D, textures.White());
         // The move pad, its knob and the look area; then the fade over the whole screen.
-        const float rects[4][4] = {{100, 320, 200, 200}, {160, 380, 80, 80}, {640, 0, 640, 720},
-                                   {0, 0, kW, kH}};
+        const float rects[4][4] = {
+            {100, 320, 200, 200}, {160, 380, 80, 80}, {640, 0, 640, 720}, {0, 0, kW, kH}};
         for (const auto& r : rects) {
             frontend::Mat4 m;
             m.m[0] = r[2], m.m[5] = r[3], m.m[12] = r[0], m.m[13] = r[1];

@@ -89,9 +89,9 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (sizeOpt->count()) {
         run.screen = runner::ParseScreenSize(size);
         if (!run.screen)
-            return fail(runner::kExitUsage,
-                        "--size takes WIDTHxHEIGHT in whole pixels (e.g. 1280x720), got '" + size +
-                            "'");
+            return fail(
+                runner::kExitUsage,
+                "--size takes WIDTHxHEIGHT in whole pixels (e.g. 1280x720), got '" + size + "'");
     }
     if (!script.empty()) {
         try {
@@ -140,8 +140,7 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glGenFramebuffers(1, &gl.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  gl.colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.colour);
         device->SetOutput(gl.fbo);
         device->SetDrawableSize(w, h);
         app.services().Provide<engine::RenderDevice>(*device);

@@ -37,9 +37,10 @@ ScriptedInput::ScriptedInput(runner::PlayScript script) : script_(std::move(scri
     std::vector<std::string> bad;
     for (const runner::PlayLine& l : script_.lines)
         if (!IsInput(l.op))
-            bad.push_back(fmt::format("{}:{}: '{}' is not input; a window's script gives only "
-                                      "key-down, key-up, touch, axis, accel, shake and quit",
-                                      script_.file, l.line, l.text));
+            bad.push_back(
+                fmt::format("{}:{}: '{}' is not input; a window's script gives only "
+                            "key-down, key-up, touch, axis, accel, shake and quit",
+                            script_.file, l.line, l.text));
     if (!bad.empty()) throw runner::PlayScriptError(std::move(bad));
 }
 

@@ -4,13 +4,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -89,8 +89,8 @@ const Font::Glyph& Font::GlyphFor(char32_t c, int px) {
         // Drawn as the font's missing-glyph box; said once per character.
         if (reported_.insert(c).second) {
             ++missing_;
-            engine::Log::Error(fmt::format("the font has no glyph for U+{:04X}",
-                                           static_cast<uint32_t>(c)));
+            engine::Log::Error(
+                fmt::format("the font has no glyph for U+{:04X}", static_cast<uint32_t>(c)));
         }
     }
     if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER) == 0) {

@@ -6,8 +6,8 @@
 
 namespace frontend {
 
-bool WriteRgbaPng(const std::filesystem::path& file, int w, int h,
-                  const std::vector<uint8_t>& rgba, std::string& error) {
+bool WriteRgbaPng(const std::filesystem::path& file, int w, int h, const std::vector<uint8_t>& rgba,
+                  std::string& error) {
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) {
         error = "no picture to write to " + file.string();
         return false;

@@ -8,7 +8,7 @@
 namespace frontend {
 
 // `rgba`: w x h pixels, top row first. False with `error` set when the file cannot be written.
-bool WriteRgbaPng(const std::filesystem::path& file, int w, int h,
-                  const std::vector<uint8_t>& rgba, std::string& error);
+bool WriteRgbaPng(const std::filesystem::path& file, int w, int h, const std::vector<uint8_t>& rgba,
+                  std::string& error);
 
 }  // namespace frontend
