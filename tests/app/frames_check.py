@@ -119,14 +119,14 @@ def main():
         print(f"dissolve: {right} of {left} pixels remain; the dial shows its top right quarter")
     elif case == "caption":
         # White glyphs over the top 40 px of a grey picture: ink in several separate letters,
-        # nothing drawn below the caption's band.
+        # nothing white between the caption's band and the dial in the bottom left corner.
         band = [row[40:w - 40] for row in px[:40]]
         ink = sum(1 for row in band for p in row if min(p[:3]) > 220)
         columns = [any(min(row[x][:3]) > 220 for row in band) for x in range(len(band[0]))]
         runs = sum(1 for i, c in enumerate(columns) if c and (i == 0 or not columns[i - 1]))
         assert ink > 150, f"expected the caption's glyphs, got {ink} bright pixels"
         assert runs >= 10, f"expected the caption's letters apart, got {runs} runs of ink"
-        below = sum(1 for row in px[50:] for p in row if min(p[:3]) > 220)
+        below = sum(1 for row in px[50:h - 45] for p in row if min(p[:3]) > 220)
         assert below == 0, f"{below} bright pixels below the caption"
         print(f"caption: {ink} bright pixels in {runs} letters")
     elif case == "smoke":
