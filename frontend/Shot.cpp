@@ -130,6 +130,7 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     int w = 0, h = 0;
     std::vector<std::vector<uint8_t>> pictures;
     std::vector<double> shotAt;
+    std::vector<int> drawCalls;
     run.onSetUp = [&](engine::Application& app) {
         // The picture has the game's screen size.
         const engine::ScreenState& screen = engine::Screen::state();
@@ -152,6 +153,7 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (next < at.size() && app.time().unscaledTime >= at[next] - 1e-6) {
             pictures.push_back(device->ReadPixels());
             shotAt.push_back(app.time().unscaledTime);
+            drawCalls.push_back(device->drawCalls());
         }
     };
     runner::RunResult result = runner::RunGame(run, out, err);
@@ -161,7 +163,8 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         std::string error;
         if (!WriteRgbaPng(files[i], w, h, pictures[i], error))
             return fail(runner::kExitFailed, error);
-        out << fmt::format("shot: {} {}x{} at {:.3f} s\n", files[i], w, h, shotAt[i]);
+        out << fmt::format("shot: {} {}x{} at {:.3f} s, {} draw calls\n", files[i], w, h, shotAt[i],
+                           drawCalls[i]);
     }
     if (pictures.size() < at.size()) {
         if (result.exitCode != runner::kExitOk) return result.exitCode;

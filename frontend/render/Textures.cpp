@@ -92,8 +92,8 @@ unsigned TextureCache::Get(const std::string& name) {
     if (plain && ReadPng(file, w, h, px, error)) {
         id = Upload(w, h, px.data(), IsPowerOfTwo(w) && IsPowerOfTwo(h));
     } else {
-        engine::Log::Warning("texture \"" + name + "\" has no image (" + file.string() +
-                             (error.empty() ? "" : ": " + error) + "); drawn flat");
+        engine::Log::Error("texture \"" + name + "\" has no image (" + file.string() +
+                           (error.empty() ? "" : ": " + error) + "); drawn flat");
         if (name == "black") {
             if (!black_) {
                 const unsigned char b[4] = {0, 0, 0, 255};

@@ -17,8 +17,8 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The GL texture of that name. A texture without a readable PNG is logged once and stands
-    // in as one flat colour ("black" black, any other white), so what uses it still shows.
+    // The GL texture of that name. A texture without a readable PNG is logged once (an error) and
+    // stands in as one flat colour ("black" black, any other white), so what uses it still shows.
     unsigned Get(const std::string& name);
     unsigned Get(const engine::Texture* t);
     // A 1 x 1 white texture: what an untextured material samples.
