@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build demo test bench clean test-clang asan test-asan fuzz
+.PHONY: deps configure build demo test bench clean test-clang asan test-asan fuzz screenshots
 
 # The other builds, each in a folder of its own: clang, and clang with AddressSanitizer,
 # UndefinedBehaviorSanitizer and the fuzz targets.
@@ -32,6 +32,10 @@ bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# One picture per scene of the build list in docs/screenshots/ (under xvfb-run without a display).
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)/app/nighttape docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(CLANG_BUILD) $(ASAN_BUILD)

@@ -907,6 +907,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
            script.lines[next].time <= 0)
         player.Execute(script.lines[next++]);
 
+    if (opts.onSetUp) opts.onSetUp(app);
     if (!app.Boot(opts.scene)) return failed("the first scene could not be started");
 
     std::optional<double> limit = opts.seconds;
@@ -951,6 +952,7 @@ RunResult RunGame(const RunOptions& opts, std::ostream& out, std::ostream& err) 
                 now >= std::max(scriptEnd, player.walkEndedAt() + kScriptGrace) - kTimeEpsilon)
                 break;
             app.Tick();
+            if (opts.afterFrame) opts.afterFrame(app);
             player.FollowWalk();
             if (app.quitRequested()) {
                 endReason = "the game quit";

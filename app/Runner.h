@@ -2,12 +2,17 @@
 // Runs the game headless: boots a scene, ticks fixed frames and plays a .play script against it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "app/PlayScript.h"
 #include "app/ScreenSize.h"
+
+namespace engine {
+class Application;
+}
 
 namespace runner {
 
@@ -30,6 +35,10 @@ struct RunOptions {
     TraceMode trace = TraceMode::None;
     std::filesystem::path traceJsonFile;  // TraceMode::Json
     bool echoLog = false;                 // every log line to stderr, not only errors
+    // A front end's part of the run (`nighttape shot` draws the frames): called once the game
+    // is set up, before its first scene boots, and after every frame.
+    std::function<void(engine::Application&)> onSetUp;
+    std::function<void(engine::Application&)> afterFrame;
 };
 
 struct RunResult {

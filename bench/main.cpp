@@ -54,6 +54,10 @@ constexpr Goal kGoals[] = {
      "BM_Insects_PlainLoop", 1.3},
     {"100 flickering lights and 100 dissolves advancing a frame vs plain loops",
      "BM_Effects_FlickerAndDissolve", "BM_Effects_PlainLoops", 1.3},
+    {"Level1 frame at 1280x720, game and renderer vs a bare GL ES loop of the same draws",
+     "BM_Render_Level1", "BM_Render_BareGl", 1.3},
+    {"headless Level1 frame, runner with the renderer linked vs a bare Tick",
+     "BM_Headless_Level1Runner", "BM_Headless_Level1Tick", 1.02},
 };
 
 // Prints the usual table and keeps each benchmark's time per iteration, in seconds.

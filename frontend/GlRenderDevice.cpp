@@ -15,134 +15,65 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/controls/TouchControls.h"
 #include "frontend/PrimitiveMeshes.h"
+#include "frontend/render/Font.h"
+#include "frontend/render/GlProgram.h"
+#include "frontend/render/PostPasses.h"
+#include "frontend/render/ShaderSources.h"
+#include "frontend/render/Textures.h"
 
 namespace frontend {
 
 using engine::Color;
 using engine::Quat;
+using engine::Rect;
 using engine::Vec3;
 
 namespace {
 
 constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.22f;
+// 3D text is rasterised at this size and scaled into the world.
+constexpr int kWorldTextPixels = 48;
+// The keyword that keeps the distorting shader still while a camera renders.
+constexpr const char* kDistortOff = "DISTORT_OFF";
 
-const char* const kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * world;
-}
-)";
+enum SurfaceMode { kUnlit = 0, kLit = 1, kSelfIllumin = 2 };
 
-// Unlit, or diffuse with an ambient floor and up to 8 lights: w of a light's position is 0 for
-// a directional light (xyz: the direction towards it), 1 for a point or spot light.
-const char* const kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform float uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];
-uniform vec4 uLightColor[8];  // rgb: colour times intensity, a: range
-out vec4 fragColor;
-void main() {
-    if (uUnlit != 0) { fragColor = uColor; return; }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = vec3(uAmbient);
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight;
-        float falloff = 1.0;
-        if (uLightPosition[i].w == 0.0) {
-            toLight = uLightPosition[i].xyz;
-        } else {
-            vec3 d = uLightPosition[i].xyz - vWorld;
-            float dist = length(d);
-            toLight = d / max(dist, 1e-4);
-            float k = clamp(1.0 - dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
-            falloff = k * k;
-        }
-        light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * falloff;
-    }
-    fragColor = vec4(uColor.rgb * light, uColor.a);
-}
-)";
-
-const char* const kFlatVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-uniform vec4 uRect;  // x y w h in pixels, origin top left
-uniform vec2 uScreen;
-void main() {
-    vec2 p = uRect.xy + aPosition * uRect.zw;
-    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-const char* const kFlatFragment = R"(#version 300 es
-precision mediump float;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
-)";
-
-unsigned Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("a shader does not compile: ") + log);
-    }
-    return s;
+bool StartsWith(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
 }
 
-unsigned Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("a shader program does not link: ") + log);
-    }
-    return p;
-}
-
-GLint Loc(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
-bool IsUnlit(const engine::Material* m) {
-    if (!m || !m->shader()) return false;
+SurfaceMode ModeOf(const engine::Material* m) {
+    if (!m || !m->shader()) return kLit;
     const std::string& n = m->shader()->name;
-    return n.rfind("Unlit/", 0) == 0 || n.rfind("UI/", 0) == 0 || n.rfind("GUI/", 0) == 0;
+    if (StartsWith(n, "Unlit/") || StartsWith(n, "UI/") || StartsWith(n, "GUI/") ||
+        StartsWith(n, "Particles/"))
+        return kUnlit;
+    if (n.find("Self-Illumin/") != std::string::npos) return kSelfIllumin;
+    return kLit;
+}
+
+// Colours blend over what is there; the picture itself stays opaque.
+void BlendOver() {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace
+
+// A quad of a 2D draw: its corners' positions, texture coordinates and place in the quad.
+struct GlRenderDevice::Quad2D {
+    float x, y, w, h;      // position of the top left corner and size (y grows down)
+    float u0, v0, u1, v1;  // texture coordinates at the top left and bottom right
+};
 
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
@@ -216,17 +147,41 @@ Color StandInColor(const std::string& name) {
     return {0.5f, 0.5f, 0.5f, 1};
 }
 
-GlRenderDevice::GlRenderDevice() {
-    litProgram_ = Link(kLitVertex, kLitFragment);
-    flatProgram_ = Link(kFlatVertex, kFlatFragment);
-    const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &rectVao_);
-    glGenBuffers(1, &rectVbo_);
-    glBindVertexArray(rectVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, rectVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
+GlRenderDevice::GlRenderDevice(const std::filesystem::path& content) {
+    surface_ = std::make_unique<GlProgram>(glsl::kSurfaceVertex, glsl::kSurfaceFragment);
+    quad_ = std::make_unique<GlProgram>(glsl::kQuadVertex, glsl::kQuadFragment);
+    particle_ = std::make_unique<GlProgram>(glsl::kParticleVertex, glsl::kParticleFragment);
+    textures_ = std::make_unique<TextureCache>(content / "textures");
+    font_ = std::make_unique<Font>(content / "fonts" / "DejaVuSans.ttf");
+    post_ = std::make_unique<PostPasses>();
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(a * 2 * sizeof(float)));
+    }
+
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleInstances_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 }
 
@@ -236,10 +191,20 @@ GlRenderDevice::~GlRenderDevice() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    glDeleteVertexArrays(1, &rectVao_);
-    glDeleteBuffers(1, &rectVbo_);
-    glDeleteProgram(litProgram_);
-    glDeleteProgram(flatProgram_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleCorners_);
+    glDeleteBuffers(1, &particleInstances_);
+}
+
+void GlRenderDevice::SetDrawableSize(int w, int h) {
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+}
+
+void GlRenderDevice::Install(engine::Runtime& run) {
+    run.frame().Add(engine::FramePhase::Render, 60, "frontend.ui", [this] { DrawUi(); });
 }
 
 const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const engine::Mesh* mesh) {
@@ -260,31 +225,47 @@ const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const engine::Mesh* mesh)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     return meshes_.emplace(key, g).first->second;
 }
 
 void GlRenderDevice::BeginFrame() {
+    inFrame_ = true;
     clearedThisFrame_ = false;
     drawCalls_ = 0;
+    post_->Resize(width_, height_);
+    post_->BindScene();
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderDevice::EndFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    post_->Present(output_);
+}
+
 void GlRenderDevice::RenderCamera(const engine::Camera& cam) {
-    const engine::Rect& r = cam.rect;
+    const Rect& r = cam.rect;
     int x = static_cast<int>(std::lround(std::clamp(r.x, 0.f, 1.f) * width_));
     int y = static_cast<int>(std::lround(std::clamp(r.y, 0.f, 1.f) * height_));
     int w = static_cast<int>(std::lround(std::clamp(r.x + r.width, 0.f, 1.f) * width_)) - x;
     int h = static_cast<int>(std::lround(std::clamp(r.y + r.height, 0.f, 1.f) * height_)) - y;
     if (w <= 0 || h <= 0) return;
+    if (!inFrame_) BeginFrame();
+    post_->BindScene();
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -306,10 +287,25 @@ void GlRenderDevice::RenderCamera(const engine::Camera& cam) {
                                  : PerspectiveMatrix(cam.fieldOfView, aspect, n, f);
     Mat4 viewProj = proj * ViewMatrix(ct.position(), ct.rotation());
 
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    BlendOver();
+    DrawMeshes(cam, viewProj);
+    DrawTextMeshes(cam, viewProj);
+    DrawParticles(cam, viewProj);
+    glDisable(GL_SCISSOR_TEST);
+    auto now = static_cast<float>(engine::Runtime::Current().time().unscaledTime);
+    drawCalls_ += post_->Apply(cam.gameObject(), x, y, w, h, now);
+}
+
+void GlRenderDevice::DrawMeshes(const engine::Camera& cam, const Mat4& viewProj) {
     auto* scene = engine::Runtime::Current().TryGet<engine::RenderScene>();
     if (!scene) return;
     // Lights of the scene: directional ones first, as they light everything.
-    float lightPos[kMaxLights * 4] = {}, lightCol[kMaxLights * 4] = {};
+    float lightPos[kMaxLights * 4] = {}, lightCol[kMaxLights * 4] = {},
+                                lightSpot[kMaxLights * 4] = {};
     int lights = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& l : scene->lights) {
@@ -318,27 +314,36 @@ void GlRenderDevice::RenderCamera(const engine::Camera& cam) {
             if (directional != (pass == 0)) continue;
             const engine::Transform& lt = l->transform();
             Vec3 p = directional ? -lt.forward() : lt.position();
+            Vec3 d = lt.forward();
             float* lp = lightPos + lights * 4;
             float* lc = lightCol + lights * 4;
-            lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = directional ? 0.f : 1.f;
+            float* ls = lightSpot + lights * 4;
+            lp[0] = p.x, lp[1] = p.y, lp[2] = p.z;
+            lp[3] = directional ? 0.f : l->type == engine::LightType::Spot ? 2.f : 1.f;
             lc[0] = l->color.r * l->intensity, lc[1] = l->color.g * l->intensity;
             lc[2] = l->color.b * l->intensity, lc[3] = l->range;
+            ls[0] = d.x, ls[1] = d.y, ls[2] = d.z;
+            ls[3] = std::cos(l->spotAngle * 0.5f * engine::Mathf::Deg2Rad);
             ++lights;
         }
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(Loc(litProgram_, "uViewProjection"), 1, GL_FALSE, viewProj.m);
-    glUniform1f(Loc(litProgram_, "uAmbient"), kAmbient);
-    glUniform1i(Loc(litProgram_, "uLightCount"), lights);
-    glUniform4fv(Loc(litProgram_, "uLightPosition"), kMaxLights, lightPos);
-    glUniform4fv(Loc(litProgram_, "uLightColor"), kMaxLights, lightCol);
-    GLint modelLoc = Loc(litProgram_, "uModel"), normalLoc = Loc(litProgram_, "uNormalMatrix"),
-          colorLoc = Loc(litProgram_, "uColor"), unlitLoc = Loc(litProgram_, "uUnlit");
+    GlProgram& p = *surface_;
+    p.Use();
+    const bool distortOff = engine::Shader::IsKeywordEnabled(kDistortOff);
+    const auto now = static_cast<float>(engine::Runtime::Current().time().time);
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, viewProj.m);
+    glUniform1f(p["uAmbient"], kAmbient);
+    glUniform1i(p["uLightCount"], lights);
+    glUniform4fv(p["uLightPosition"], kMaxLights, lightPos);
+    glUniform4fv(p["uLightColor"], kMaxLights, lightCol);
+    glUniform4fv(p["uLightSpot"], kMaxLights, lightSpot);
+    glUniform1f(p["uTime"], now);
+    glUniform1i(p["uMainTex"], 0);
+    glUniform1i(p["uDissolveTex"], 1);
+    glUniform1i(p["uIllumTex"], 2);
+    const GLint modelLoc = p["uModel"], normalLoc = p["uNormalMatrix"], colorLoc = p["uColor"],
+                modeLoc = p["uMode"], uvLoc = p["uUvTransform"], dissolveLoc = p["uDissolve"],
+                distortLoc = p["uDistort"];
 
     const uint32_t mask = cam.cullingMask;
     for (const engine::Ref<engine::MeshRenderer>& ref : scene->renderers) {
@@ -346,8 +351,7 @@ void GlRenderDevice::RenderCamera(const engine::Camera& cam) {
         if (!mr || !mr->isActiveAndEnabled() || !(mask & (1u << mr->layer()))) continue;
         const engine::GameObject& obj = mr->gameObject();
         const auto* filter = obj.GetComponent<engine::MeshFilter>();
-        if (!filter) continue;
-        const engine::Mesh* mesh = filter->sharedMesh();
+        const engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
         const GpuMesh& gm = MeshFor(mesh);
         const engine::Transform& t = mr->transform();
         Vec3 scale = t.lossyScale();
@@ -365,51 +369,339 @@ void GlRenderDevice::RenderCamera(const engine::Camera& cam) {
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, normal);
         glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-        glUniform1i(unlitLoc, IsUnlit(mat) ? 1 : 0);
+        glUniform1i(modeLoc, ModeOf(mat));
+
+        engine::Vec2 uvScale{1, 1}, uvOffset{0, 0};
+        const engine::Texture* mainTex = nullptr;
+        if (mat) {
+            mainTex = mat->mainTexture();
+            auto slot = mat->textures.find("_MainTex");
+            if (slot != mat->textures.end()) uvScale = slot->second.scale;
+            uvOffset = mat->GetTextureOffset("_MainTex");
+        }
+        glUniform4f(uvLoc, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y);
+        const bool box = !mesh || mesh->name == "Cube" || !mesh->primitive;
+        glUniform1i(p["uBoxTiling"], box && mainTex ? 1 : 0);
+        glUniform3f(p["uBoxScale"], std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_->Get(mainTex));
+
+        const std::string shaderName = mat && mat->shader() ? mat->shader()->name : "";
+        const bool dissolve = mat && mat->HasProperty("_DissolvePower");
+        glUniform1i(dissolveLoc, dissolve ? 1 : 0);
+        if (dissolve) {
+            engine::Vec2 off = mat->GetTextureOffset("_DissolveTex");
+            Color rim = mat->GetColor("_DissolveEmissionColor");
+            glUniform1f(p["uDissolvePower"], mat->GetFloat("_DissolvePower"));
+            glUniform2f(p["uDissolveOffset"], off.x, off.y);
+            glUniform4f(p["uRimColor"], rim.r, rim.g, rim.b, rim.a);
+            glUniform1f(p["uRimThickness"], mat->GetFloat("_DissolveEmissionThickness"));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, textures_->Get(mat->GetTexture("_DissolveTex")));
+        }
+        // The distorting shader wobbles on every camera but those that switch it off.
+        const bool distorts = shaderName.find("Distort") != std::string::npos;
+        glUniform1f(distortLoc, distorts && !distortOff ? 1.f : 0.f);
+        if (ModeOf(mat) == kSelfIllumin) {
+            glUniform1f(p["uEmission"], mat->GetFloat("_Emission"));
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, textures_->Get(mat->GetTexture("_Illum")));
+        }
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls_;
     }
     glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderDevice::DrawRect(engine::Rect r, Color c) {
-    glUniform4f(Loc(flatProgram_, "uRect"), r.x, r.y, r.width, r.height);
-    glUniform4f(Loc(flatProgram_, "uColor"), c.r, c.g, c.b, c.a);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+void GlRenderDevice::DrawParticles(const engine::Camera& cam, const Mat4& viewProj) {
+    auto* scene = engine::Runtime::Current().TryGet<engine::RenderScene>();
+    if (!scene) return;
+    std::vector<float> inst;
+    const engine::Transform& ct = cam.transform();
+    Vec3 right = ct.rotation() * Vec3::right(), up = ct.rotation() * Vec3::up();
+    bool begun = false;
+    for (const auto& ref : scene->particles) {
+        const engine::ParticleSystem* ps = ref.get();
+        if (!ps || !ps->gameObject().activeInHierarchy() || ps->particleCount() == 0) continue;
+        if (!(cam.cullingMask & (1u << ps->gameObject().layer))) continue;
+        const engine::Transform& t = ps->transform();
+        Vec3 origin = t.position();
+        Vec3 fwd = t.forward(), side = t.right(), lift = t.up();
+        const auto& ages = ps->ages();
+        const uint32_t first = ps->spawnedCount() - static_cast<uint32_t>(ages.size());
+        inst.clear();
+        for (size_t i = 0; i < ages.size(); ++i) {
+            // Each particle leaves in its own direction inside a 25 degree cone.
+            uint32_t hsh = (first + static_cast<uint32_t>(i)) * 2654435761u;
+            float a = static_cast<float>(hsh & 0xFFFF) / 65535.f * 2 * engine::Mathf::PI;
+            float s = static_cast<float>((hsh >> 16) & 0xFFFF) / 65535.f * 0.45f;
+            Vec3 dir = fwd + side * (std::cos(a) * s) + lift * (std::sin(a) * s);
+            Vec3 pos = origin + dir * (ps->startSpeed * ages[i]);
+            float life = ps->startLifetime > 0 ? ages[i] / ps->startLifetime : 1;
+            Color c = ps->startColor;
+            inst.insert(inst.end(), {pos.x, pos.y, pos.z, ps->startSize, c.r, c.g, c.b,
+                                     c.a * std::clamp(1 - life, 0.f, 1.f)});
+        }
+        if (!begun) {
+            particle_->Use();
+            glUniformMatrix4fv((*particle_)["uViewProjection"], 1, GL_FALSE, viewProj.m);
+            glUniform3f((*particle_)["uRight"], right.x, right.y, right.z);
+            glUniform3f((*particle_)["uUp"], up.x, up.y, up.z);
+            glBindVertexArray(particleVao_);
+            glDepthMask(GL_FALSE);
+            begun = true;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)),
+                     inst.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(ages.size()));
+        ++drawCalls_;
+    }
+    if (begun) {
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+}
+
+Mat4 GlRenderDevice::PixelTransform() const {
+    // The UI and the overlay are laid out on the game's screen, which a resolution change can
+    // make smaller than the drawable; they are stretched over it as a phone scales its output.
+    const engine::ScreenState& screen = engine::Screen::state();
+    Mat4 m;
+    m.m[0] = 2.f / static_cast<float>(std::max(screen.width, 1));
+    m.m[5] = -2.f / static_cast<float>(std::max(screen.height, 1));
+    m.m[12] = -1;
+    m.m[13] = 1;
+    return m;
+}
+
+void GlRenderDevice::BeginQuads(const Mat4& transform) {
+    quad_->Use();
+    glUniformMatrix4fv((*quad_)["uTransform"], 1, GL_FALSE, transform.m);
+    glUniform1i((*quad_)["uTexture"], 0);
+    glUniform1i((*quad_)["uFill"], 0);
+    glUniform1i((*quad_)["uRound"], 0);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+}
+
+void GlRenderDevice::DrawQuads(const std::vector<Quad2D>& quads, unsigned texture, Color c,
+                               bool font) {
+    if (quads.empty()) return;
+    std::vector<float> v;
+    v.reserve(quads.size() * 36);
+    for (const Quad2D& q : quads) {
+        // Corners: position, texture coordinate, place in the quad (y up).
+        const float corner[4][6] = {{q.x, q.y, q.u0, q.v0, 0, 1},
+                                    {q.x + q.w, q.y, q.u1, q.v0, 1, 1},
+                                    {q.x + q.w, q.y + q.h, q.u1, q.v1, 1, 0},
+                                    {q.x, q.y + q.h, q.u0, q.v1, 0, 0}};
+        for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), corner[k], corner[k] + 6);
+    }
+    glUniform4f((*quad_)["uColor"], c.r, c.g, c.b, c.a);
+    glUniform1i((*quad_)["uSource"], font ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() * 6));
     ++drawCalls_;
 }
 
-void GlRenderDevice::DrawOverlay(const engine::GuiState& gui) {
+void GlRenderDevice::DrawRect(Rect r, unsigned texture, Color c, Rect uv) {
+    // Textures' first row is their bottom one: the top of the rect shows the top of the uv.
+    DrawQuads({{r.x, r.y, r.width, r.height, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y}},
+              texture, c, false);
+}
+
+void GlRenderDevice::DrawText(const TextLayout& layout, float x, float y, Color c) {
+    std::vector<Quad2D> quads;
+    quads.reserve(layout.quads.size());
+    for (const GlyphQuad& g : layout.quads)
+        quads.push_back({x + g.x, y + g.y, g.w, g.h, g.u0, g.v0, g.u1, g.v1});
+    DrawQuads(quads, font_->texture(), c, true);
+}
+
+void GlRenderDevice::DrawTextMeshes(const engine::Camera& cam, const Mat4& viewProj) {
+    auto* scene = engine::Runtime::Current().TryGet<engine::RenderScene>();
+    if (!scene) return;
+    bool begun = false;
+    for (const auto& ref : scene->texts) {
+        const engine::TextMesh* tm = ref.get();
+        if (!tm || tm->text.empty() || !tm->gameObject().activeInHierarchy()) continue;
+        if (!(cam.cullingMask & (1u << tm->gameObject().layer))) continue;
+        // A line is about characterSize x fontSize / 10 world units tall.
+        const float fs = tm->fontSize > 0 ? static_cast<float>(tm->fontSize) : 13.f;
+        const float unit = tm->characterSize * 0.1f * fs / kWorldTextPixels;
+        const engine::Transform& t = tm->transform();
+        Mat4 model = ModelMatrix(t.position(), t.rotation(), t.lossyScale());
+        Mat4 flip;
+        flip.m[0] = unit;
+        flip.m[5] = -unit;
+        if (!begun) {
+            glDepthMask(GL_FALSE);
+            begun = true;
+        }
+        BeginQuads(viewProj * model * flip);
+        TextLayout layout = font_->Layout(tm->text, kWorldTextPixels, 0, tm->anchor, 0, 0);
+        DrawText(layout, 0, 0, tm->color);
+    }
+    if (begun) {
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+}
+
+void GlRenderDevice::DrawUi() {
+    auto& run = engine::Runtime::Current();
+    glBindFramebuffer(GL_FRAMEBUFFER, output_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(flatProgram_);
-    // The overlay is laid out on the game's screen, which a resolution change can make smaller
-    // than the drawable; it is stretched over the whole drawable as a phone scales its output.
-    const engine::ScreenState& screen = engine::Screen::state();
-    glUniform2f(Loc(flatProgram_, "uScreen"), static_cast<float>(std::max(screen.width, 1)),
-                static_cast<float>(std::max(screen.height, 1)));
-    glBindVertexArray(rectVao_);
+    BlendOver();
+    BeginQuads(PixelTransform());
+    const float screenH = static_cast<float>(engine::Screen::state().height);
+    if (auto* ui = run.TryGet<engine::UiSystem>()) {
+        for (const engine::UiElement& e : ui->elements()) {
+            const engine::Graphic* g = e.graphic;
+            if (!g) continue;
+            // Layout rects have their origin at the bottom left.
+            Rect r{e.rect.x, screenH - e.rect.y - e.rect.height, e.rect.width, e.rect.height};
+            if (auto* text = dynamic_cast<const engine::Text*>(g)) {
+                const engine::Canvas* canvas = engine::RootCanvasOf(g->gameObject());
+                float scale = canvas ? canvas->scale() : 1.f;
+                int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+                TextLayout l =
+                    font_->Layout(text->text(), px, r.width, text->alignment, r.width, r.height);
+                DrawText(l, r.x, r.y, g->color);
+            } else if (auto* img = dynamic_cast<const engine::Image*>(g)) {
+                const engine::Sprite* sprite = img->sprite.get();
+                const engine::Texture* tex = sprite ? sprite->texture.get() : nullptr;
+                Rect uv{0, 0, 1, 1};
+                if (sprite && tex && tex->width > 0 && tex->height > 0 && sprite->rect.width > 0)
+                    uv = {sprite->rect.x / static_cast<float>(tex->width),
+                          sprite->rect.y / static_cast<float>(tex->height),
+                          sprite->rect.width / static_cast<float>(tex->width),
+                          sprite->rect.height / static_cast<float>(tex->height)};
+                unsigned id = sprite ? textures_->Get(tex) : textures_->White();
+                if (img->type == engine::ImageType::Filled &&
+                    (img->fillMethod == engine::FillMethod::Horizontal ||
+                     img->fillMethod == engine::FillMethod::Vertical)) {
+                    // The filled part of the rect shows the same part of the sprite.
+                    Rect f = img->FilledRect(e.rect);
+                    float fx = e.rect.width > 0 ? (f.x - e.rect.x) / e.rect.width : 0;
+                    float fy = e.rect.height > 0 ? (f.y - e.rect.y) / e.rect.height : 0;
+                    float fw = e.rect.width > 0 ? f.width / e.rect.width : 0;
+                    float fh = e.rect.height > 0 ? f.height / e.rect.height : 0;
+                    uv = {uv.x + uv.width * fx, uv.y + uv.height * fy, uv.width * fw,
+                          uv.height * fh};
+                    r = {f.x, screenH - f.y - f.height, f.width, f.height};
+                    if (f.width <= 0 || f.height <= 0) continue;
+                    DrawRect(r, id, g->color, uv);
+                } else if (img->type == engine::ImageType::Filled) {
+                    int method = img->fillMethod == engine::FillMethod::Radial90    ? 3
+                                 : img->fillMethod == engine::FillMethod::Radial180 ? 4
+                                                                                    : 5;
+                    glUniform1i((*quad_)["uFill"], method);
+                    glUniform1i((*quad_)["uFillOrigin"], img->fillOrigin);
+                    glUniform1f((*quad_)["uFillAmount"], img->fillAmount());
+                    glUniform1i((*quad_)["uClockwise"], img->fillClockwise ? 1 : 0);
+                    DrawRect(r, id, g->color, uv);
+                    glUniform1i((*quad_)["uFill"], 0);
+                } else {
+                    DrawRect(r, id, g->color, uv);
+                }
+            } else if (auto* raw = dynamic_cast<const engine::RawImage*>(g)) {
+                DrawRect(r, textures_->Get(raw->texture.get()), g->color, raw->uvRect);
+            }
+        }
+    }
+    DrawTouchControls();
+    glBindVertexArray(0);
+}
+
+void GlRenderDevice::DrawTouchControls() {
+    const float screenH = static_cast<float>(engine::Screen::state().height);
+    auto shown = [](const engine::Ref<engine::GameObject>& o) {
+        return !o || o->activeInHierarchy();
+    };
+    for (engine::GameObject* root : engine::GameObject::FindGameObjectsWithTag("Panelroot")) {
+        if (!root || !root->activeInHierarchy()) continue;
+        for (auto* tc : root->GetComponentsInChildren<framework::TouchControls>()) {
+            if (!tc->isActiveAndEnabled()) continue;
+            auto top = [&](Rect r) {
+                return Rect{r.x, screenH - r.y - r.height, r.width, r.height};
+            };
+            unsigned white = textures_->White();
+            glUniform1i((*quad_)["uRound"], 1);
+            // The move pad: a disc of the move radius in the middle of its area, brighter
+            // while a finger drives it; the look area a faint panel.
+            Rect m = tc->moveArea;
+            float d = tc->moveRadius * 2;
+            Rect pad{m.x + m.width * 0.5f - tc->moveRadius, m.y + m.height * 0.5f - tc->moveRadius,
+                     d, d};
+            float lit = tc->move().x != 0 || tc->move().y != 0 ? 0.45f : 0.25f;
+            DrawRect(top(pad), white, {1, 1, 1, lit}, {0, 0, 1, 1});
+            Rect knob{pad.x + tc->moveRadius * (0.6f + 0.8f * tc->moveX() * 0.5f),
+                      pad.y + tc->moveRadius * (0.6f + 0.8f * tc->moveY() * 0.5f),
+                      tc->moveRadius * 0.8f, tc->moveRadius * 0.8f};
+            DrawRect(top(knob), white, {1, 1, 1, 0.5f}, {0, 0, 1, 1});
+            struct Button {
+                Rect r;
+                const engine::Ref<engine::GameObject>& shownBy;
+                Color c;
+            };
+            for (const Button& b :
+                 {Button{tc->runButton, tc->runObject, {0.8f, 0.8f, 1, 0.4f}},
+                  Button{tc->interactButton, tc->interactObject, {1, 1, 0.7f, 0.4f}},
+                  Button{tc->recordButton, tc->recordObject, {1, 0.3f, 0.3f, 0.45f}}})
+                if (shown(b.shownBy)) DrawRect(top(b.r), white, b.c, {0, 0, 1, 1});
+            glUniform1i((*quad_)["uRound"], 0);
+            DrawRect(top(tc->lookArea), white, {1, 1, 1, tc->looking() ? 0.08f : 0.03f},
+                     {0, 0, 1, 1});
+        }
+    }
+}
+
+void GlRenderDevice::DrawOverlay(const engine::GuiState& gui) {
+    glBindFramebuffer(GL_FRAMEBUFFER, output_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    BlendOver();
+    BeginQuads(PixelTransform());
+    constexpr int kLabelPixels = 18;
+    const Rect whole{0, 0, 1, 1};
     for (const engine::GuiDraw& d : gui.frameDraws) {
         Color c = d.color;
         switch (d.kind) {
-            case engine::GuiDraw::Kind::Texture: {
-                Color t = StandInColor(d.texture);
-                DrawRect(d.rect, {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a});
+            case engine::GuiDraw::Kind::Texture:
+                DrawRect(d.rect, textures_->Get(d.texture), c, whole);
+                break;
+            case engine::GuiDraw::Kind::Box:
+            case engine::GuiDraw::Kind::Button: {
+                // The default skin's dark translucent panel, its caption in the middle.
+                DrawRect(d.rect, textures_->White(),
+                         {0.1f * c.r, 0.1f * c.g, 0.1f * c.b, 0.6f * c.a}, whole);
+                if (!d.text.empty()) {
+                    TextLayout l = font_->Layout(d.text, kLabelPixels, d.rect.width,
+                                                 engine::TextAnchor::MiddleCenter, d.rect.width,
+                                                 d.rect.height);
+                    DrawText(l, d.rect.x, d.rect.y, {c.r, c.g, c.b, c.a});
+                }
                 break;
             }
-            case engine::GuiDraw::Kind::Box:
-            case engine::GuiDraw::Kind::Button:
-                // The default skin's dark translucent panel.
-                DrawRect(d.rect, {0.1f * c.r, 0.1f * c.g, 0.1f * c.b, 0.6f * c.a});
+            case engine::GuiDraw::Kind::Label: {
+                TextLayout l =
+                    font_->Layout(d.text, kLabelPixels, d.rect.width, engine::TextAnchor::UpperLeft,
+                                  d.rect.width, d.rect.height);
+                DrawText(l, d.rect.x, d.rect.y, c);
                 break;
-            case engine::GuiDraw::Kind::Label:
-                // Text needs the font renderer.
-                break;
+            }
         }
     }
     glBindVertexArray(0);
@@ -417,6 +709,7 @@ void GlRenderDevice::DrawOverlay(const engine::GuiState& gui) {
 
 std::vector<uint8_t> GlRenderDevice::ReadPixels() const {
     std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, output_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // GL's rows start at the bottom.

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's render data with OpenGL ES 3.0 on the current context.
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,16 @@
 namespace engine {
 struct GuiState;
 class Mesh;
+class Runtime;
 }  // namespace engine
 
 namespace frontend {
+
+class Font;
+class GlProgram;
+class PostPasses;
+class TextureCache;
+struct TextLayout;
 
 // Column-major 4 x 4, as the shaders take it.
 struct Mat4 {
@@ -29,27 +38,38 @@ Mat4 ViewMatrix(engine::Vec3 position, engine::Quat rotation);
 Mat4 PerspectiveMatrix(float fovYDeg, float aspect, float nearZ, float farZ);
 Mat4 OrthographicMatrix(float size, float aspect, float nearZ, float farZ);
 
+// How a frame is drawn: every camera in depth order into an offscreen picture, each camera's
+// filters and image effects as full-screen passes over its part of it right after it; the
+// picture to the window; then the screen UI (canvases and the on-screen touch controls) and
+// the overlay's draws on top.
 class GlRenderDevice : public engine::RenderDevice {
   public:
-    // Needs a current OpenGL ES 3.0 context; throws std::runtime_error when a shader fails.
-    GlRenderDevice();
+    // Needs a current OpenGL ES 3.0 context; throws std::runtime_error when a shader fails or
+    // the font cannot be read. Textures come from `content`/textures, the font from
+    // `content`/fonts.
+    explicit GlRenderDevice(const std::filesystem::path& content = "content");
     ~GlRenderDevice() override;
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
     // The drawable's size in pixels, for the viewports of the next frame.
-    void SetDrawableSize(int w, int h) {
-        width_ = w;
-        height_ = h;
-    }
+    void SetDrawableSize(int w, int h);
+    // Where the finished frame goes: 0 is the window; `nighttape shot` gives its own target.
+    void SetOutput(unsigned framebuffer) { output_ = framebuffer; }
+    // Adds the frame step that draws the screen UI after its layout ("frontend.ui", after
+    // "ui.draw"); the device must outlive the run's frames.
+    void Install(engine::Runtime& run);
     void BeginFrame() override;
     void RenderCamera(const engine::Camera& camera) override;
-    void EndFrame() override {}
+    void EndFrame() override;
+    // The screen UI of the last layout and the touch controls under "Panelroot".
+    void DrawUi();
     // The overlay's draws of the frame, over everything the cameras drew.
     void DrawOverlay(const engine::GuiState& gui);
     // The framebuffer as RGBA rows, top row first.
     std::vector<uint8_t> ReadPixels() const;
 
+    // Draw calls since the frame began (meshes, particles, texts, passes, UI, overlay).
     int drawCalls() const { return drawCalls_; }
 
   private:
@@ -57,14 +77,30 @@ class GlRenderDevice : public engine::RenderDevice {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    struct Quad2D;
     const GpuMesh& MeshFor(const engine::Mesh* mesh);
-    void DrawRect(engine::Rect r, engine::Color c);
+    void DrawMeshes(const engine::Camera& cam, const Mat4& viewProj);
+    void DrawParticles(const engine::Camera& cam, const Mat4& viewProj);
+    void DrawTextMeshes(const engine::Camera& cam, const Mat4& viewProj);
+    // Quads in pixels (origin top left) or through `transform`.
+    void BeginQuads(const Mat4& transform);
+    void DrawQuads(const std::vector<Quad2D>& quads, unsigned texture, engine::Color c, bool font);
+    void DrawRect(engine::Rect topLeft, unsigned texture, engine::Color c, engine::Rect uv);
+    void DrawText(const TextLayout& layout, float x, float y, engine::Color c);
+    void DrawTouchControls();
+    Mat4 PixelTransform() const;
 
     int width_ = 1, height_ = 1;
+    unsigned output_ = 0;
     bool clearedThisFrame_ = false;
+    bool inFrame_ = false;
     int drawCalls_ = 0;
-    unsigned litProgram_ = 0, flatProgram_ = 0;
-    unsigned rectVao_ = 0, rectVbo_ = 0;
+    std::unique_ptr<GlProgram> surface_, quad_, particle_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<PostPasses> post_;
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     std::map<std::string, GpuMesh> meshes_;  // by primitive name; "" is the unit box
 };
 

@@ -26,6 +26,7 @@
 #include "engine/scene/Project.h"
 #include "frontend/GlRenderDevice.h"
 #include "frontend/SdlInput.h"
+#include "frontend/input/ScriptedInput.h"
 #include "game/register.h"
 
 namespace frontend {
@@ -75,6 +76,7 @@ struct PlayOptions {
     bool fullscreen = false;
     fs::path screenshot;
     std::optional<double> seconds;
+    std::optional<runner::PlayScript> script;  // input lines played in real time
 };
 
 // SDL, its window and its context, gone in the right order however the run ends.
@@ -153,7 +155,7 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
 
     std::unique_ptr<GlRenderDevice> device;
     try {
-        device = std::make_unique<GlRenderDevice>();
+        device = std::make_unique<GlRenderDevice>(opts.content);
     } catch (const std::exception& e) {
         return fail(runner::kExitFailed, e.what());
     }
@@ -167,6 +169,7 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
         }
     } teardown{app, device};
     app->services().Provide<engine::RenderDevice>(*device);
+    device->Install(app->runtime());
 
     int dw = 0, dh = 0;
     auto resize = [&]() {
@@ -182,6 +185,14 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
         return fail(runner::kExitFailed, "the first scene could not be started");
 
     SdlInput sdlInput;
+    std::optional<ScriptedInput> scripted;
+    if (opts.script) {
+        try {
+            scripted.emplace(*opts.script);
+        } catch (const runner::PlayScriptError& e) {
+            return fail(runner::kExitUsage, e.what());
+        }
+    }
     engine::InputState& input = app->Get<engine::InputState>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -202,6 +213,8 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
                 sdlInput.Handle(e, input, static_cast<float>(dw) / static_cast<float>(winW), dh);
             }
             sdlInput.EndFrame(input);
+            if (scripted && !scripted->Feed(app->time().unscaledTime, input))
+                engine::Application::Quit();
             if (runner::StopSignals::received()) engine::Application::Quit();
 
             // Real time: the game is told how long the last frame really took.
@@ -264,6 +277,9 @@ int PlayMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     cli.add_flag("--fullscreen", opts.fullscreen, "Fill the desktop");
     cli.add_option("--screenshot", screenshot, "Write the last frame to FILE.png before exiting")
         ->type_name("FILE");
+    std::string script;
+    cli.add_option("--script", script, "Input lines of a .play script, played in real time")
+        ->type_name("F.play");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Quit after N seconds of real time")
                            ->check(CLI::PositiveNumber)
                            ->type_name("N");
@@ -291,6 +307,14 @@ int PlayMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!screenshot.empty() && !secondsOpt->count()) {
         err << "nighttape: --screenshot needs --seconds N: the frame at N seconds is written\n";
         return runner::kExitUsage;
+    }
+    if (!script.empty()) {
+        try {
+            opts.script = runner::PlayScript::Load(script);
+        } catch (const runner::PlayScriptError& e) {
+            err << e.what() << "\n";
+            return runner::kExitUsage;
+        }
     }
     opts.content = content;
     opts.data = data;

@@ -8,11 +8,11 @@ using engine::Vec3;
 
 namespace {
 
-void Vertex(MeshData& m, Vec3 p, Vec3 n) {
-    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+void Vertex(MeshData& m, Vec3 p, Vec3 n, float u, float v) {
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
 }
 uint16_t Count(const MeshData& m) {
-    return static_cast<uint16_t>(m.vertices.size() / 6);
+    return static_cast<uint16_t>(m.vertices.size() / kFloatsPerVertex);
 }
 void QuadIndices(MeshData& m, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
@@ -26,10 +26,10 @@ MeshData Box() {
             Vec3 n = axes[a] * s;
             Vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
             uint16_t base = Count(m);
-            Vertex(m, (n - u - v) * 0.5f, n);
-            Vertex(m, (n + u - v) * 0.5f, n);
-            Vertex(m, (n + u + v) * 0.5f, n);
-            Vertex(m, (n - u + v) * 0.5f, n);
+            Vertex(m, (n - u - v) * 0.5f, n, 0, 0);
+            Vertex(m, (n + u - v) * 0.5f, n, 1, 0);
+            Vertex(m, (n + u + v) * 0.5f, n, 1, 1);
+            Vertex(m, (n - u + v) * 0.5f, n, 0, 1);
             QuadIndices(m, base, base + 1, base + 2, base + 3);
         }
     return m;
@@ -46,14 +46,16 @@ MeshData Round(float stretch) {
         for (int s = 0; s <= segments; ++s) {
             float th = 2 * engine::Mathf::PI * static_cast<float>(s) / segments;
             Vec3 n{ring * std::cos(th), y, ring * std::sin(th)};
-            Vertex(m, n * 0.5f + Vec3{0, shift, 0}, n);
+            Vertex(m, n * 0.5f + Vec3{0, shift, 0}, n, static_cast<float>(s) / segments,
+                   1.f - static_cast<float>(r) / rings);
         }
         // The capsule's straight middle: the equator ring again, on the lower half.
         if (stretch > 0 && r == rings / 2)
             for (int s = 0; s <= segments; ++s) {
                 float th = 2 * engine::Mathf::PI * static_cast<float>(s) / segments;
                 Vec3 n{std::cos(th), 0, std::sin(th)};
-                Vertex(m, n * 0.5f - Vec3{0, stretch * 0.5f, 0}, n);
+                Vertex(m, n * 0.5f - Vec3{0, stretch * 0.5f, 0}, n,
+                       static_cast<float>(s) / segments, 0.5f);
             }
     }
     int rows = rings + (stretch > 0 ? 1 : 0);
@@ -73,8 +75,9 @@ MeshData Cylinder() {
     for (int s = 0; s <= segments; ++s) {
         float th = 2 * engine::Mathf::PI * static_cast<float>(s) / segments;
         Vec3 n{std::cos(th), 0, std::sin(th)};
-        Vertex(m, n * 0.5f + Vec3{0, 1, 0}, n);
-        Vertex(m, n * 0.5f - Vec3{0, 1, 0}, n);
+        float u = static_cast<float>(s) / segments;
+        Vertex(m, n * 0.5f + Vec3{0, 1, 0}, n, u, 1);
+        Vertex(m, n * 0.5f - Vec3{0, 1, 0}, n, u, 0);
     }
     for (int s = 0; s < segments; ++s) {
         auto i = static_cast<uint16_t>(s * 2);
@@ -83,10 +86,11 @@ MeshData Cylinder() {
     }
     for (float y : {1.f, -1.f}) {
         uint16_t centre = Count(m);
-        Vertex(m, {0, y, 0}, {0, y, 0});
+        Vertex(m, {0, y, 0}, {0, y, 0}, 0.5f, 0.5f);
         for (int s = 0; s <= segments; ++s) {
             float th = 2 * engine::Mathf::PI * static_cast<float>(s) / segments;
-            Vertex(m, {0.5f * std::cos(th), y, 0.5f * std::sin(th)}, {0, y, 0});
+            float cx = std::cos(th), cz = std::sin(th);
+            Vertex(m, {0.5f * cx, y, 0.5f * cz}, {0, y, 0}, 0.5f + 0.5f * cx, 0.5f + 0.5f * cz);
         }
         for (int s = 0; s < segments; ++s)
             m.indices.insert(m.indices.end(), {centre, static_cast<uint16_t>(centre + 1 + s),
@@ -99,13 +103,13 @@ MeshData Cylinder() {
 
 Vec3 MeshData::Min() const {
     Vec3 lo{1e30f, 1e30f, 1e30f};
-    for (size_t i = 0; i + 5 < vertices.size(); i += 6)
+    for (size_t i = 0; i + 2 < vertices.size(); i += kFloatsPerVertex)
         for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], vertices[i + a]);
     return lo;
 }
 Vec3 MeshData::Max() const {
     Vec3 hi{-1e30f, -1e30f, -1e30f};
-    for (size_t i = 0; i + 5 < vertices.size(); i += 6)
+    for (size_t i = 0; i + 2 < vertices.size(); i += kFloatsPerVertex)
         for (int a = 0; a < 3; ++a) hi[a] = std::max(hi[a], vertices[i + a]);
     return hi;
 }
@@ -119,12 +123,12 @@ MeshData BuildPrimitive(std::string_view name) {
         if (name == "Plane") {
             // 10 x 10 metres on the ground, facing up.
             for (Vec3 p : {Vec3{-5, 0, -5}, Vec3{-5, 0, 5}, Vec3{5, 0, 5}, Vec3{5, 0, -5}})
-                Vertex(m, p, {0, 1, 0});
+                Vertex(m, p, {0, 1, 0}, p.x / 10 + 0.5f, p.z / 10 + 0.5f);
         } else {
             // 1 x 1 upright, facing a camera that looks along +z.
             for (Vec3 p :
                  {Vec3{-.5f, -.5f, 0}, Vec3{.5f, -.5f, 0}, Vec3{.5f, .5f, 0}, Vec3{-.5f, .5f, 0}})
-                Vertex(m, p, {0, 0, -1});
+                Vertex(m, p, {0, 0, -1}, p.x + 0.5f, p.y + 0.5f);
         }
         QuadIndices(m, 0, 1, 2, 3);
         return m;

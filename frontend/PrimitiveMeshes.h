@@ -9,8 +9,10 @@
 
 namespace frontend {
 
+constexpr int kFloatsPerVertex = 8;
+
 struct MeshData {
-    std::vector<float> vertices;  // x y z nx ny nz per vertex
+    std::vector<float> vertices;  // x y z nx ny nz u v per vertex
     std::vector<uint16_t> indices;
     engine::Vec3 Min() const;
     engine::Vec3 Max() const;

@@ -68,6 +68,17 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& input, float scale
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == kShakeKey && e.type == SDL_KEYDOWN) {
+                // Side to side at 2.5 g a few times, then the device at rest again.
+                for (int i = 0; i < 8; ++i) {
+                    InputEvent a{InputEvent::Kind::Accel};
+                    a.accel = {i % 2 ? -2.5f : 2.5f, 0, -1};
+                    input.Queue(a);
+                }
+                InputEvent rest{InputEvent::Kind::Accel};
+                rest.accel = {0, 0, -1};
+                input.Queue(rest);
+            }
             KeyCode k = KeyFromSdl(e.key.keysym.sym);
             if (k == KeyCode::None) break;
             InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
@@ -80,21 +91,21 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& input, float scale
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             engine::Vec2 p = at(e.button.x, e.button.y);
+            int finger = -1;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                // A phone has no mouse: the left button is a finger.
-                if (down == fingerDown_) break;
-                fingerDown_ = down;
-                InputEvent ev{InputEvent::Kind::Touch};
-                ev.touchId = 0;
-                ev.phase = down ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
-                ev.position = p;
-                input.Queue(ev);
-            } else {
-                InputEvent ev{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
-                ev.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                ev.position = p;
-                input.Queue(ev);
+                // A phone has no mouse: the left button is a finger, the second one with Alt.
+                if (down) leftFinger_ = (SDL_GetModState() & KMOD_ALT) ? 1 : 0;
+                finger = leftFinger_;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                finger = 1;
             }
+            if (finger < 0 || down == fingerDown_[finger]) break;
+            fingerDown_[finger] = down;
+            InputEvent ev{InputEvent::Kind::Touch};
+            ev.touchId = finger;
+            ev.phase = down ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
+            ev.position = p;
+            input.Queue(ev);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -102,9 +113,10 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& input, float scale
             InputEvent ev{InputEvent::Kind::MouseMove};
             ev.position = p;
             input.Queue(ev);
-            if (fingerDown_) {
+            for (int finger = 0; finger < 2; ++finger) {
+                if (!fingerDown_[finger]) continue;
                 InputEvent t{InputEvent::Kind::Touch};
-                t.touchId = 0;
+                t.touchId = finger;
                 t.phase = engine::TouchPhase::Moved;
                 t.position = p;
                 input.Queue(t);

@@ -9,7 +9,10 @@ namespace frontend {
 // KeyCode::None for a key the game has no name for.
 engine::KeyCode KeyFromSdl(SDL_Keycode k);
 
-// Turns SDL events into queued engine input; the left button is the first finger.
+// Turns SDL events into queued engine input, as a phone would give it: the left button is the
+// first finger, the right button (or Alt with the left one) a second finger, so the move and
+// look controls can be held at once; the mouse's motion is the look axes; Escape is the back
+// key; K shakes the device (a burst of accelerometer readings).
 class SdlInput {
   public:
     // `height` is the drawable's height: the engine's screen origin is bottom left.
@@ -17,9 +20,13 @@ class SdlInput {
     // Once a frame, after the events: the mouse's motion of the frame as the look axes.
     void EndFrame(engine::InputState& input);
 
+    // The key that shakes the device.
+    static constexpr SDL_Keycode kShakeKey = SDLK_k;
+
   private:
     float dx_ = 0, dy_ = 0;
-    bool fingerDown_ = false;
+    bool fingerDown_[2] = {false, false};
+    int leftFinger_ = 0;  // the finger the left button is while it is held
 };
 
 }  // namespace frontend

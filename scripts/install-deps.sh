@@ -12,6 +12,8 @@ packages=(
   # `nighttape play`: SDL2 for the window, OpenGL ES 3.0 on Mesa (llvmpipe without a GPU), and
   # Xvfb for the window test on a machine without a display.
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
+  # The renderer's text (the font itself ships in content/fonts).
+  libfreetype-dev
 )
 
 missing=()

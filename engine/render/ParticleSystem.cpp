@@ -86,6 +86,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Spawn(int n) {
     int room = std::max(0, maxParticles - particleCount());
     ages_.insert(ages_.end(), static_cast<size_t>(std::min(n, room)), 0.f);
+    spawned_ += static_cast<uint32_t>(std::max(std::min(n, room), 0));
 }
 
 void ParticleSystem::Emit(int count) {

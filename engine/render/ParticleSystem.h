@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,6 +49,10 @@ class ParticleSystem : public Component {
     bool isEmitting() const;
     bool isAlive() const { return !ages_.empty() || isEmitting(); }
     int particleCount() const { return static_cast<int>(ages_.size()); }
+    // The live particles' ages, oldest first, and how many were ever emitted: particle i is the
+    // (spawnedCount() - particleCount() + i)-th one, so a front end can give each its own path.
+    const std::vector<float>& ages() const { return ages_; }
+    uint32_t spawnedCount() const { return spawned_; }
     float time() const { return time_; }
 
     void Awake();
@@ -61,6 +66,7 @@ class ParticleSystem : public Component {
     float time_ = 0;     // seconds into the current cycle
     float pending_ = 0;  // fraction of a particle owed by the emission rate
     std::vector<float> ages_;
+    uint32_t spawned_ = 0;
 };
 
 }  // namespace engine

@@ -51,12 +51,14 @@ for y in range(h):
             line[i] = (line[i] + pr) & 255
         else: assert f == 0, f"bad PNG filter {f}"
     prev = line
+    if y == 4:
+        corner = bytes(line[16:20])
     if y % 4 == 0:
         for x in range(0, w, 4):
             colours.add(bytes(line[x * 4:x * 4 + 4]))
-# Start's camera clears to its dark blue and the fade darkens it from black: blue dominates and
-# the frame is not the black of a window nothing was drawn in.
-r, g, b, a = max(colours, key=lambda c: c[2])
+# Start's camera clears to its dark blue around the logo and the fade darkens it from black: in
+# the corner blue dominates and the frame is not the black of a window nothing was drawn in.
+r, g, b, a = corner
 assert a == 255, f"expected an opaque frame, got alpha {a}"
 assert b > r and b > g and b >= 16, f"expected Start's blue background, got {(r, g, b)}"
 print(f"window frame: {w}x{h}, {len(colours)} colours sampled")

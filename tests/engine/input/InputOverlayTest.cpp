@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-class Tappable : public Behaviour {
+class OverlayTappable : public Behaviour {
   public:
     int downs = 0;
     void OnMouseDown() { ++downs; }
@@ -52,16 +52,16 @@ TEST(Taps, ReachTheNearestColliderUnderThePointerEvenWhenDisabled) {
     auto& front = w.Create("Front");
     front.transform().SetLocalPosition({0, 0, 5});
     front.Add<BoxCollider>();
-    auto& ft = front.Add<Tappable>();
+    auto& ft = front.Add<OverlayTappable>();
     ft.SetEnabled(false);  // taps reach disabled behaviours too
     auto& back = w.Create("Back");
     back.transform().SetLocalPosition({0, 0, 9});
     back.Add<BoxCollider>();
-    auto& bt = back.Add<Tappable>();
+    auto& bt = back.Add<OverlayTappable>();
     auto& side = w.Create("Side");
     side.transform().SetLocalPosition({2, 1, 5});
     side.Add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-    auto& st = side.Add<Tappable>();
+    auto& st = side.Add<OverlayTappable>();
     w.Tick();
     PressAndLift(w, {0, 0, 5});
     PressAndLift(w, {2, 1, 5});

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Pictures of the game drawn by `nighttape shot` (and, for "smoke", `nighttape play` in a window)
+# on a virtual display, looked at pixel by pixel by frames_check.py. One process run per case:
+#   logo          Start at 3 s: the logo in the middle of the view, the background around it
+#   fade          Start at 3 s and at half darkness (6.5 s): the mean luminance halves
+#   night_vision  night vision switched on: green dominates the picture
+#   dissolve      a box half burnt away beside its whole twin: part of its pixels are gone;
+#                 a radial fill of a quarter shows one quarter of its image
+#   caption       a Russian UI caption: its glyphs are drawn, none is missing from the font
+#   smoke         Level1 played in a window for 3 s of real time with scripted input
+# Exit 77 (skipped) only when there is no xvfb-run to give it a display.
+set -euo pipefail
+case_name=$1
+runner=$2
+content=$3
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v xvfb-run >/dev/null; then
+  echo "skipped: xvfb-run is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The fixture scene draws with the game's own font and textures.
+frames=$work/frames
+cp -r "$here/fixtures/frames" "$frames"
+ln -s "$content/fonts" "$frames/fonts"
+ln -s "$content/textures" "$frames/textures"
+display() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+case $case_name in
+  logo)
+    display "$runner" shot --content "$content" --scene Start --at 3 --out "$work/a.png" \
+      --size 640x360
+    ;;
+  fade)
+    display "$runner" shot --content "$content" --scene Start --at 3 --out "$work/a.png" \
+      --at 6.5 --out "$work/b.png" --size 320x180
+    ;;
+  night_vision)
+    display "$runner" shot --content "$frames" --script "$frames/play/night_vision.play" \
+      --at 0.5 --out "$work/a.png"
+    ;;
+  dissolve)
+    display "$runner" shot --content "$frames" --at 0.2 --out "$work/a.png"
+    ;;
+  caption)
+    display "$runner" shot --content "$frames" --script "$frames/play/caption.play" \
+      --at 0.5 --out "$work/a.png" 2>"$work/stderr" || { cat "$work/stderr"; exit 1; }
+    cat "$work/stderr"
+    if grep -q "no glyph" "$work/stderr"; then echo "the font lacks glyphs of the caption"; exit 1; fi
+    ;;
+  smoke)
+    # Real time: W walks, a drag in the look area turns, Escape is the back key at the end.
+    display "$runner" play --content "$content" --data "$work/data" --scene Level1 \
+      --window 640x360 --seconds 3 --screenshot "$work/a.png" --script "$here/smoke_input.play"
+    ;;
+  *)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+python3 "$here/frames_check.py" "$case_name" "$work"
