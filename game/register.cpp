@@ -11,6 +11,7 @@
 #include "game/interaction/register.h"
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
+#include "game/photo/register.h"
 #include "game/puzzles/register.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void Register(engine::Setup& s) {
     RegisterPuzzles(s);
     RegisterDoors(s);
     RegisterInteraction(s);
+    RegisterPhoto(s);
 }
 
 void RegisterGameClasses() {

@@ -12,6 +12,12 @@ packages=(
   # `nighttape play`: SDL2 for the window, OpenGL ES 3.0 on Mesa (llvmpipe without a GPU), and
   # Xvfb for the window test on a machine without a display.
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
+  # `nighttape play`'s sound (OpenAL, clips read by libsndfile), movies (FFmpeg's libraries; the
+  # ffmpeg tool makes the content's movies) and the developer's inspector (Dear ImGui).
+  libopenal-dev libsndfile1-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+  libavutil-dev ffmpeg libimgui-dev
+  # The window test of the photo camera types its key with xdotool.
+  xdotool
 )
 
 missing=()
