@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,8 @@ float AlPitch(float pitch) {
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(fs::path soundsFolder, std::string& problem) {
+    // The reason goes into our one line; OpenAL's own error log stays quiet unless asked for.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto native = std::make_unique<Native>();
     native->device = alcOpenDevice(nullptr);
     if (!native->device) {
