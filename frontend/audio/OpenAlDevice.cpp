@@ -109,6 +109,7 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
                                  " holds no mono or stereo samples; it stays silent");
             return buffer;
         }
+        alGetError();  // an earlier call's error is not this clip's
         alGenBuffers(1, &buffer);
         alBufferData(buffer, info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
                      samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
@@ -274,6 +275,7 @@ void OpenAlDevice::Advance(double seconds) {
 unsigned OpenAlDevice::PlaySamples(const std::vector<int16_t>& samples, int channels, int rate) {
     if (samples.empty() || (channels != 1 && channels != 2) || rate <= 0) return 0;
     ALuint buffer = 0, source = 0;
+    alGetError();
     alGenBuffers(1, &buffer);
     alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
                  static_cast<ALsizei>(samples.size() * sizeof(int16_t)), rate);
