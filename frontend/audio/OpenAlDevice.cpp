@@ -93,7 +93,7 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
         SF_INFO info{};
         SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
         if (!f) {
-            engine::Log::Warning("sound clip \"" + clip + "\": " + file.string() +
+            engine::Log::Error("sound clip \"" + clip + "\": " + file.string() +
                                  " cannot be read (" + sf_strerror(nullptr) + "); it stays silent");
             return buffer;
         }
@@ -105,7 +105,7 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
         }
         sf_close(f);
         if (samples.empty()) {
-            engine::Log::Warning("sound clip \"" + clip + "\": " + file.string() +
+            engine::Log::Error("sound clip \"" + clip + "\": " + file.string() +
                                  " holds no mono or stereo samples; it stays silent");
             return buffer;
         }
@@ -117,12 +117,12 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buffer);
             buffer = 0;
-            engine::Log::Warning("sound clip \"" + clip + "\": the sound card refused " +
+            engine::Log::Error("sound clip \"" + clip + "\": the sound card refused " +
                                  file.string() + "; it stays silent");
         }
         return buffer;
     }
-    engine::Log::Warning("sound clip \"" + clip + "\" has no file (" +
+    engine::Log::Error("sound clip \"" + clip + "\" has no file (" +
                          (files.empty() ? std::string("its name is not a file name")
                                         : "looked for " + files[0].string() + " and .ogg") +
                          "); it stays silent");

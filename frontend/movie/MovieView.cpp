@@ -111,7 +111,7 @@ void MovieView::Open(engine::Runtime& run, const std::string& played) {
     std::error_code ec;
     auto report = [&](const std::string& why) {
         if (reported_.insert(played).second)
-            engine::Log::Warning("movie \"" + played + "\": " + why +
+            engine::Log::Error("movie \"" + played + "\": " + why +
                                  "; its background shows for its length");
     };
     if (file.empty()) return report("its name is not a file name");

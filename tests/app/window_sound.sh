@@ -2,6 +2,7 @@
 # The sound card gets the game's voices placed around the listener on the camera: a looping
 # clip four metres to the right of the camera (turned to look along +x), in `nighttape play`
 # with OpenAL's file writer for a sound card, comes out louder on the right than on the left.
+# Two sources of a clip that has no file stay silent and the clip is reported once.
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
 set -euo pipefail
 runner=$1
@@ -21,6 +22,8 @@ ALSOFT_CONF="$work/alsoft.conf" xvfb-run -a -s "-screen 0 1024x768x24" \
   "$runner" play --content "$work/content" --data "$work/data" --scene Sound --window 320x180 \
   --seconds 1 2>&1 | tee "$work/err.txt"
 if grep -q "no sound" "$work/err.txt"; then echo "the file writer was not opened"; exit 1; fi
+missing=$(grep -c 'sound clip "whisper" has no file' "$work/err.txt" || true)
+[ "$missing" = 1 ] || { echo "expected the missing clip reported once, got $missing lines"; exit 1; }
 python3 - "$work/out.wav" <<'PY'
 import math, struct, sys
 d = open(sys.argv[1], "rb").read()
