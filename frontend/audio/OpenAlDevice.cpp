@@ -94,7 +94,7 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
         SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
         if (!f) {
             engine::Log::Error("sound clip \"" + clip + "\": " + file.string() +
-                                 " cannot be read (" + sf_strerror(nullptr) + "); it stays silent");
+                               " cannot be read (" + sf_strerror(nullptr) + "); it stays silent");
             return buffer;
         }
         std::vector<int16_t> samples;
@@ -106,7 +106,7 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
         sf_close(f);
         if (samples.empty()) {
             engine::Log::Error("sound clip \"" + clip + "\": " + file.string() +
-                                 " holds no mono or stereo samples; it stays silent");
+                               " holds no mono or stereo samples; it stays silent");
             return buffer;
         }
         alGetError();  // an earlier call's error is not this clip's
@@ -118,14 +118,14 @@ unsigned OpenAlDevice::Buffer(const std::string& clip) {
             alDeleteBuffers(1, &buffer);
             buffer = 0;
             engine::Log::Error("sound clip \"" + clip + "\": the sound card refused " +
-                                 file.string() + "; it stays silent");
+                               file.string() + "; it stays silent");
         }
         return buffer;
     }
     engine::Log::Error("sound clip \"" + clip + "\" has no file (" +
-                         (files.empty() ? std::string("its name is not a file name")
-                                        : "looked for " + files[0].string() + " and .ogg") +
-                         "); it stays silent");
+                       (files.empty() ? std::string("its name is not a file name")
+                                      : "looked for " + files[0].string() + " and .ogg") +
+                       "); it stays silent");
     return buffer;
 }
 

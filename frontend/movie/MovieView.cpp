@@ -112,7 +112,7 @@ void MovieView::Open(engine::Runtime& run, const std::string& played) {
     auto report = [&](const std::string& why) {
         if (reported_.insert(played).second)
             engine::Log::Error("movie \"" + played + "\": " + why +
-                                 "; its background shows for its length");
+                               "; its background shows for its length");
     };
     if (file.empty()) return report("its name is not a file name");
     if (!fs::is_regular_file(file, ec)) return report("no file " + file.string());
