@@ -721,4 +721,18 @@ std::vector<uint8_t> GlRenderDevice::ReadPixels() const {
     return px;
 }
 
+engine::Pixels GlRenderDevice::ReadScreen() {
+    std::vector<uint8_t> rgba = ReadPixels();
+    engine::Pixels p;
+    p.width = width_;
+    p.height = height_;
+    p.rgb.resize(rgba.size() / 4 * 3);
+    for (size_t i = 0, j = 0; i + 3 < rgba.size(); i += 4, j += 3) {
+        p.rgb[j] = rgba[i];
+        p.rgb[j + 1] = rgba[i + 1];
+        p.rgb[j + 2] = rgba[i + 2];
+    }
+    return p;
+}
+
 }  // namespace frontend

@@ -68,6 +68,8 @@ class GlRenderDevice : public engine::RenderDevice {
     void DrawOverlay(const engine::GuiState& gui);
     // The framebuffer as RGBA rows, top row first.
     std::vector<uint8_t> ReadPixels() const;
+    // The framebuffer as the game's photos take it: RGB rows, top row first.
+    engine::Pixels ReadScreen() override;
 
     // Draw calls since the frame began (meshes, particles, texts, passes, UI, overlay).
     int drawCalls() const { return drawCalls_; }

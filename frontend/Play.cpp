@@ -27,6 +27,9 @@
 #include "frontend/GlRenderDevice.h"
 #include "frontend/SdlInput.h"
 #include "frontend/input/ScriptedInput.h"
+#include "frontend/audio/OpenAlDevice.h"
+#include "frontend/inspector/Inspector.h"
+#include "frontend/movie/MovieView.h"
 #include "game/register.h"
 
 namespace frontend {
@@ -109,6 +112,7 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
             dataDir = *d;
     }
 
+    std::unique_ptr<OpenAlDevice> sound;  // outlives the game, whose sources play on it
     std::unique_ptr<engine::Application> app;
     try {
         app = std::make_unique<engine::Application>(engine::Application::Options{
@@ -170,6 +174,16 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
     } teardown{app, device};
     app->services().Provide<engine::RenderDevice>(*device);
     device->Install(app->runtime());
+    std::string noSound;
+    sound = InstallSound(app->services(), opts.content, noSound);
+    if (!sound) err << "nighttape: no sound (" << noSound << "); the game plays silently\n";
+    MovieView movie(opts.content, sound.get());
+    std::unique_ptr<Inspector> inspector;  // F1; a context it cannot draw on leaves it out
+    try {
+        inspector = std::make_unique<Inspector>(win.window, win.context, app->runtime());
+    } catch (const std::exception& e) {
+        err << "nighttape: no inspector: " << e.what() << "\n";
+    }
 
     int dw = 0, dh = 0;
     auto resize = [&]() {
@@ -210,6 +224,7 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
                 if (e.type == SDL_QUIT) engine::Application::Quit();
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     resize();
+                if (inspector && inspector->Handle(e)) continue;
                 sdlInput.Handle(e, input, static_cast<float>(dw) / static_cast<float>(winW), dh);
             }
             sdlInput.EndFrame(input);
@@ -225,6 +240,8 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
                 app->time().frameCount == 0 ? frame : std::clamp(real, 1e-4, kMaxFrameTime);
             app->Tick();
             device->DrawOverlay(app->Get<engine::GuiState>());
+            movie.Draw(app->runtime(), dw, dh);
+            if (inspector) inspector->Draw(real);
 
             bool timeUp = opts.seconds && app->time().unscaledTime >= *opts.seconds - 1e-9;
             quit = timeUp || app->quitRequested();

@@ -11,6 +11,7 @@
 #include "game/interaction/register.h"
 #include "game/monsters/register.h"
 #include "game/phone/register.h"
+#include "game/photo/register.h"
 #include "game/puzzles/register.h"
 #include "game/story/register.h"
 
@@ -28,6 +29,7 @@ void Register(engine::Setup& s) {
     RegisterDoors(s);
     RegisterInteraction(s);
     RegisterStory(s);
+    RegisterPhoto(s);
 }
 
 void RegisterGameClasses() {

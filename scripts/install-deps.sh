@@ -14,6 +14,12 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
   # The renderer's text (the font itself ships in content/fonts).
   libfreetype-dev
+  # `nighttape play`'s sound (OpenAL, clips read by libsndfile), movies (FFmpeg's libraries; the
+  # ffmpeg tool makes the content's movies) and the developer's inspector (Dear ImGui).
+  libopenal-dev libsndfile1-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+  libavutil-dev ffmpeg libimgui-dev
+  # The window test of the photo camera types its key with xdotool.
+  xdotool
 )
 
 missing=()

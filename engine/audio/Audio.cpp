@@ -89,6 +89,7 @@ VoiceId AudioSource::StartVoice(const AudioClip& c, double delay, double at, flo
     AudioMixer* m = Mixer();
     if (!m) return 0;
     VoiceStart v;
+    v.clip = c.name;
     v.length = std::max(0.f, c.length);
     v.at = at;
     v.delay = delay;
@@ -328,23 +329,29 @@ void AudioMixer::SetVolume(float v) {
         return;
     }
     volume_ = std::clamp(v, 0.f, 1.f);
-    device_.SetMasterVolume(volume_);
+    device_->SetMasterVolume(volume_);
+}
+
+void AudioMixer::UseDevice(AudioDevice& device) {
+    device_ = &device;
+    device_->SetMasterVolume(volume_);
+    device_->SetPausedAll(paused_);
 }
 
 void AudioMixer::SetPaused(bool p) {
     paused_ = p;
-    device_.SetPausedAll(p);
+    device_->SetPausedAll(p);
 }
 
 void AudioMixer::Step(double realSeconds) {
-    for (AudioSource* s : sources_) s->Sync(device_);
+    for (AudioSource* s : sources_) s->Sync(*device_);
     if (listener_) {
         const Transform& t = listener_->gameObject().transform();
-        device_.SetListener(t.position(), t.rotation());
+        device_->SetListener(t.position(), t.rotation());
     }
-    device_.Advance(realSeconds);
+    device_->Advance(realSeconds);
     // Collecting traces only; no source comes or goes meanwhile.
-    for (AudioSource* s : sources_) s->Collect(device_);
+    for (AudioSource* s : sources_) s->Collect(*device_);
 }
 
 }  // namespace engine

@@ -114,9 +114,12 @@ class AudioListener : public Behaviour {
 // The sources of a run and the frame step that moves their voices on.
 class AudioMixer {
   public:
-    explicit AudioMixer(AudioDevice& device) : device_(device) {}
+    explicit AudioMixer(AudioDevice& device) : device_(&device) {}
 
-    AudioDevice& device() { return device_; }
+    AudioDevice& device() { return *device_; }
+    // Sounds go to `device` from now on (the window's sound card in place of the null device);
+    // the master volume and the pause go with them. Called before any voice starts.
+    void UseDevice(AudioDevice& device);
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
     size_t sourceCount() const { return sources_.size(); }
@@ -134,7 +137,7 @@ class AudioMixer {
     void Step(double realSeconds);
 
   private:
-    AudioDevice& device_;
+    AudioDevice* device_;
     std::vector<AudioSource*> sources_;
     const AudioListener* listener_ = nullptr;
     float volume_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
@@ -12,6 +13,7 @@ using VoiceId = uint32_t;
 // How a voice starts: the clip's length in seconds, where in it to begin, and how long to wait
 // (seconds of real time) before it sounds.
 struct VoiceStart {
+    std::string clip;  // the clip asset's name: a device that sounds finds its samples by it
     double length = 0;
     double at = 0;
     double delay = 0;

@@ -52,7 +52,6 @@ void MovieState::Step(double dt, bool anyInput) {
     if (current->elapsed >= current->length) End(MovieEnd::Finished);
 }
 
-namespace {
 MovieClip* FindMovie(const AssetDatabase& db, const std::string& path) {
     if (auto* m = db.Find<MovieClip>(path)) return m;
     for (const Asset* a : db.All())
@@ -60,7 +59,6 @@ MovieClip* FindMovie(const AssetDatabase& db, const std::string& path) {
             return const_cast<MovieClip*>(m);
     return nullptr;
 }
-}  // namespace
 
 void Handheld::PlayFullScreenMovie(const std::string& path, Color backgroundColor,
                                    FullScreenMovieControlMode controlMode,

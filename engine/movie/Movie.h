@@ -37,6 +37,10 @@ class MovieClip : public Asset {
     int width = 0, height = 0;
 };
 
+class AssetDatabase;
+// The movie asset a full-screen movie call names, by its name or its `path`; null when none.
+MovieClip* FindMovie(const AssetDatabase& db, const std::string& nameOrPath);
+
 enum class MovieEnd { Finished, Touched, Missing, Replaced };
 const char* MovieEndName(MovieEnd e);
 

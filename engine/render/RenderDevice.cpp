@@ -1,13 +1,24 @@
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
+
+Pixels RenderDevice::ReadScreen() {
+    Pixels p;
+    p.width = std::max(1, Screen::width());
+    p.height = std::max(1, Screen::height());
+    p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+    return p;
+}
 
 void NullRenderDevice::RenderCamera(const Camera& camera) {
     View v{camera.gameObject().Path(), camera.depth, {}};

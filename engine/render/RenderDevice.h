@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Pixels.h"
+
 namespace engine {
 
 class Camera;
@@ -15,6 +17,9 @@ class RenderDevice {
     virtual void BeginFrame() {}
     virtual void RenderCamera(const Camera& camera) = 0;
     virtual void EndFrame() {}
+    // The whole screen as drawn so far this frame. A device without a screen to read gives a
+    // plain black image of the screen's size (Screen::width() x Screen::height()).
+    virtual Pixels ReadScreen();
 };
 
 // Headless: draws nothing, but keeps what each camera of the last frame would have drawn with.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Pixels.h"
 #include "engine/scene/Asset.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 class Texture : public Asset {
   public:
     int width = 0, height = 0;
+    // A texture made while the game runs (a photo) holds its pixels; one of assets.json has none.
+    Pixels pixels;
 };
 
 }  // namespace engine

@@ -177,6 +177,13 @@ size_t Scheduler::CountFor(const Behaviour& owner) const {
     return n;
 }
 
+std::vector<std::string> Scheduler::NamesFor(const Behaviour& owner) const {
+    std::vector<std::string> names;
+    for (uint32_t s = owner.seqHead_; s != UINT32_MAX; s = recs_[s].nextOwned)
+        if (!recs_[s].stopped) names.emplace_back(cold_[s].name);
+    return names;
+}
+
 void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
                              std::function<bool()> pred, SequenceHandle target) {
     Rec& r = recs_[slot];

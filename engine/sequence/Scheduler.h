@@ -30,6 +30,9 @@ class Scheduler {
     void StopNamed(Behaviour& owner, std::string_view name);
     bool Running(SequenceHandle h) const;
     size_t CountFor(const Behaviour& owner) const;
+    // The names the owner's running sequences were started under ("" for an unnamed one), for
+    // tools that show what runs.
+    std::vector<std::string> NamesFor(const Behaviour& owner) const;
     size_t ActiveCount() const { return live_; }
 
     // Frame phases, called by the world in frame order.

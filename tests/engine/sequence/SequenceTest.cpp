@@ -120,6 +120,9 @@ TEST_F(SequenceTest, NamedStopStopsOnlyThatNameOnThisComponent) {
     r.StopSequences("Close");
     EXPECT_EQ(w.world().scheduler().CountFor(r), 1u);
     EXPECT_EQ(w.world().scheduler().CountFor(other), 1u);
+    // What a tool shows as running on each component.
+    EXPECT_EQ(w.world().scheduler().NamesFor(r), std::vector<std::string>{"Open"});
+    EXPECT_EQ(w.world().scheduler().NamesFor(other), std::vector<std::string>{"Close"});
     size_t before = r.steps.size();
     w.Tick();
     EXPECT_EQ(r.steps.size(), before + 1);  // only "Open" still ticks
