@@ -1,14 +1,13 @@
 // Idle frames with 100,000 waiting sequences, resuming 100,000 sequences, and the memory of one
 // waiting sequence.
+#include <coroutine>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <numeric>
 #include <vector>
 
 #include "bench/Baseline.h"
-#include <coroutine>
-#include <exception>
-
 #include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 

@@ -25,8 +25,7 @@ const std::string& StaticSceneText() {
         for (int i = 0; i < kStatics; ++i) {
             const int x = i % kSide, z = i / kSide;
             s += "{ \"name\": \"Box\", \"position\": [" + std::to_string(2 * x) + ", 0.5, " +
-                 std::to_string(2 * z) +
-                 "], \"components\": [ { \"type\": \"BoxCollider\" } ] }";
+                 std::to_string(2 * z) + "], \"components\": [ { \"type\": \"BoxCollider\" } ] }";
             s += i + 1 < kStatics ? ",\n" : "\n";
         }
         s += "] }\n";
