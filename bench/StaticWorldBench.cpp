@@ -1,7 +1,7 @@
 // A loaded scene of 100,000 static boxes: the first frame after the load against the tenth (the
 // first places every collider in the physics world), and an idle frame of that scene against an
-// empty scene's (what the resting objects cost a frame, per object). Every frame holds one
-// fixed step.
+// empty scene's (what the resting objects cost a frame, per object), and the physics step alone
+// of both. Every frame holds one fixed step.
 #include <memory>
 #include <string>
 
@@ -90,6 +90,22 @@ static void BM_Statics_IdleFrame(benchmark::State& state) {
     state.counters["objects"] = kStatics;
 }
 BENCHMARK(BM_Statics_IdleFrame)->Apply(Configure);
+
+// The physics part of that frame: a fixed step over the resting scene.
+static void BM_Statics_IdleStep(benchmark::State& state) {
+    auto app = LoadedStatics(10);
+    engine::PhysicsWorld& physics = app->Get<engine::PhysicsWorld>();
+    for (auto _ : state) physics.FixedStep(kFrame);
+}
+BENCHMARK(BM_Statics_IdleStep)->Apply(Configure);
+
+static void BM_Empty_IdleStep(benchmark::State& state) {
+    auto app = MakeApp();
+    engine::PhysicsWorld& physics = app->Get<engine::PhysicsWorld>();
+    app->RunFrames(10);
+    for (auto _ : state) physics.FixedStep(kFrame);
+}
+BENCHMARK(BM_Empty_IdleStep)->Apply(Configure);
 
 static void BM_Empty_IdleFrame(benchmark::State& state) {
     auto app = MakeApp();

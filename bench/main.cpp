@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     if (reporter.Time("BM_Statics_IdleFrame", idle) && reporter.Time("BM_Empty_IdleFrame", empty))
         std::printf("idle frame of 100000 static boxes: %.2f ns per object over an empty scene\n",
                     (idle - empty) * 1e9 / 99856.0);
+    if (reporter.Time("BM_Statics_IdleStep", idle) && reporter.Time("BM_Empty_IdleStep", empty))
+        std::printf("physics step of 100000 static boxes: %.2f ns per object over an empty one\n",
+                    (idle - empty) * 1e9 / 99856.0);
     std::printf("%s\n", bench::SequenceMemoryLine().c_str());
     std::fflush(stdout);
     return 0;
