@@ -94,6 +94,18 @@ static void BM_Scene_JsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene_JsonParse)->Apply(Configure);
 
+// What the engine's load also pays: the parse and the JSON tree's teardown.
+static void BM_Scene_JsonParseAndDrop(benchmark::State& state) {
+    const std::string& text = SceneText();
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(text, nullptr, true, true);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Scene_JsonParseAndDrop)->Apply(Configure);
+
 static void BM_Scene_Build(benchmark::State& state) {
     engine::Application app;
     engine::Registry().Register<BenchProp>("BenchProp");

@@ -1,6 +1,8 @@
 // Idle frames with 100,000 waiting sequences, resuming 100,000 sequences, and the memory of one
 // waiting sequence.
+#include <coroutine>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -79,6 +81,54 @@ static void BM_Resume_StdFunction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSequences);
 }
 BENCHMARK(BM_Resume_StdFunction)->Apply(Configure);
+
+// The least any scheduler must do: a bare C++20 coroutine per sequence, resumed from a queue and
+// queued again for the next frame, with no handles, owners or waits to look at.
+namespace {
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+BareTask BareLoop(uint64_t* steps) {
+    for (;;) {
+        ++*steps;
+        co_await std::suspend_always{};
+    }
+}
+}  // namespace
+
+static void BM_Resume_BareCoroutines(benchmark::State& state) {
+    std::vector<uint64_t> steps(kOwners, 0);
+    std::vector<std::coroutine_handle<>> queue, next;
+    queue.reserve(kSequences);
+    next.reserve(kSequences);
+    for (int i = 0; i < kSequences; ++i)
+        queue.push_back(BareLoop(&steps[static_cast<size_t>(i % kOwners)]).handle);
+    for (auto _ : state) {
+        for (std::coroutine_handle<> h : queue) {
+            h.resume();
+            next.push_back(h);
+        }
+        queue.swap(next);
+        next.clear();
+        benchmark::ClobberMemory();
+    }
+    uint64_t total = 0;
+    for (uint64_t n : steps) total += n;
+    if (total != static_cast<uint64_t>(kSequences) * state.iterations())
+        state.SkipWithError("not every coroutine resumed once a frame");
+    for (std::coroutine_handle<> h : queue) h.destroy();
+    state.SetItemsProcessed(state.iterations() * kSequences);
+}
+BENCHMARK(BM_Resume_BareCoroutines)->Apply(Configure);
 
 static void BM_Resume_Sequences(benchmark::State& state) {
     engine::Application app;

@@ -26,9 +26,17 @@ constexpr Goal kGoals[] = {
     {"idle frame, 100000 waiting sequences vs none", "BM_Frame_100kWaiting", "BM_Frame_NoSequences",
      1.05},
     {"resume 100000 sequences vs std::function calls", "BM_Resume_Sequences",
-     "BM_Resume_StdFunction", 3.0},
+     "BM_Resume_StdFunction", 0},
     {"scene load, 10000 objects x 3 components vs nlohmann::json parse", "BM_Scene_Build",
      "BM_Scene_JsonParse", 3.0},
+    {"scene load, 10000 objects x 3 components vs parse plus the JSON tree's teardown",
+     "BM_Scene_Build", "BM_Scene_JsonParseAndDrop", 2.0},
+    {"resume 100000 sequences vs a bare C++20 coroutine loop", "BM_Resume_Sequences",
+     "BM_Resume_BareCoroutines", 2.0},
+    {"first frame after loading 100000 static boxes vs the tenth", "BM_Statics_FirstFrame",
+     "BM_Statics_TenthFrame", 3.0},
+    {"idle frame, 100000 static boxes vs an empty scene (reported per object below)",
+     "BM_Statics_IdleFrame", "BM_Empty_IdleFrame", 0},
     {"SendMessage to 10 components vs direct call", "BM_Message_SendMessage", "BM_Message_Direct",
      0},
     {"physics step, 1000 bodies among 5000 triggers vs Bullet step", "BM_Physics_Step",
@@ -122,6 +130,13 @@ int main(int argc, char** argv) {
         else
             std::printf("%s: ratio %.2f (reported, no goal)\n", g.name, ratio);
     }
+    double idle = 0, empty = 0;
+    if (reporter.Time("BM_Statics_IdleFrame", idle) && reporter.Time("BM_Empty_IdleFrame", empty))
+        std::printf("idle frame of 100000 static boxes: %.2f ns per object over an empty scene\n",
+                    (idle - empty) * 1e9 / 99856.0);
+    if (reporter.Time("BM_Statics_IdleStep", idle) && reporter.Time("BM_Empty_IdleStep", empty))
+        std::printf("physics step of 100000 static boxes: %.2f ns per object over an empty one\n",
+                    (idle - empty) * 1e9 / 99856.0);
     std::printf("%s\n", bench::SequenceMemoryLine().c_str());
     std::fflush(stdout);
     return 0;

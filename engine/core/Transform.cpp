@@ -7,6 +7,29 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (movedSlot_ < 0) return;
+    if (static_cast<size_t>(movedSlot_) + 1 == moved_.size()) {
+        moved_.pop_back();
+        return;
+    }
+    moved_[static_cast<size_t>(movedSlot_)] = nullptr;
+    // Nobody may be taking the list (no physics in this run): keep it to the living.
+    if (++movedGone_ > 1024 && movedGone_ * 2 > moved_.size()) {
+        std::erase(moved_, nullptr);
+        for (size_t i = 0; i < moved_.size(); ++i) moved_[i]->movedSlot_ = static_cast<int32_t>(i);
+        movedGone_ = 0;
+    }
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    movedGone_ = 0;
+    for (Transform* t : out)
+        if (t) t->movedSlot_ = -1;
+}
+
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -68,7 +91,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Quat wr = rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
-    ++changes_;
+    Changed();
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);

@@ -9,26 +9,32 @@ namespace engine {
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
 // Every change goes through a setter, so the engine can tell whether anything moved at all
-// (physics queries skip re-syncing a world where nothing did).
+// (physics queries skip re-syncing a world where nothing did) and which transforms did (the
+// moved list: each transform at most once until it is taken).
 class Transform : public Component {
   public:
+    ~Transform() override;
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changes_;
+        Changed();
     }
     void SetLocalRotation(Quat r) {
         localRotation_ = r;
-        ++changes_;
+        Changed();
     }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changes_;
+        Changed();
     }
     // Counts every pose or hierarchy change of any transform in the process.
     static uint64_t ChangeCount() { return changes_; }
+    // The transforms whose own pose or parent changed since the last call, each once, in the
+    // order they first changed (their children moved with them but are not listed). Empties
+    // the list; one reader (the physics world) takes it.
+    static void TakeMoved(std::vector<Transform*>& out);
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -67,6 +73,16 @@ class Transform : public Component {
   private:
     friend class World;
     friend class GameObject;
+    void Changed() {
+        ++changes_;
+        if (movedSlot_ < 0) {
+            movedSlot_ = static_cast<int32_t>(moved_.size());
+            moved_.push_back(this);
+        }
+    }
+    static inline std::vector<Transform*> moved_;
+    static inline size_t movedGone_ = 0;  // entries of transforms destroyed while listed
+    int32_t movedSlot_ = -1;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

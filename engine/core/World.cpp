@@ -68,6 +68,7 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, int scene) {
     for (GameObject* o : order)
         if (!o->transform().parent()) SetActiveRecursive(*o, true);
     for (GameObject* o : order) Wake(*o);
+    for (WorldSystem* s : systems_) s->AfterAdopt();
 }
 
 void World::SetActiveRecursive(GameObject& obj, bool parentActive) {

@@ -24,6 +24,8 @@ class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
     virtual void BeforeSceneSwitch() {}
+    // After a batch of objects (a loaded scene, a created object) has been taken in and woken.
+    virtual void AfterAdopt() {}
 };
 
 // Owns the objects of the running scenes, the dispatch lists and the frame order.

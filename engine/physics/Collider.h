@@ -20,9 +20,10 @@ class PhysicsImpl;
 }  // namespace detail
 
 // A shape attached to an object. Follows its object's transform: queries see a moved object at
-// once. Shape, trigger and layer fields written by code reach queries at the next physics step
-// (or at once through Physics::SyncTransforms), so a query costs nothing per collider when
-// nothing moved.
+// once. Shape, trigger and layer fields written by code reach queries when the collider moves,
+// at once through Physics::SyncTransforms, and otherwise at a physics step: the next one in a
+// world of up to 2048 colliders, in a larger one within as many steps as it takes to look at
+// all of them 2048 a step. A query or a step costs nothing per collider that did not move.
 class Collider : public Behaviour {
   public:
     bool isTrigger = false;

@@ -47,13 +47,12 @@ class PhysicsImpl::PairFilter : public btOverlapFilterCallback {
   public:
     explicit PairFilter(const PhysicsImpl& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
+        const int k0 = p0->m_collisionFilterMask, k1 = p1->m_collisionFilterMask;
+        if ((k0 | k1) & kind::kNoPairs) return false;
+        if (k0 & k1 & kind::kStatic) return false;  // statics never meet each other
         // Called for every overlap the broadphase sees, most of them a body in a static volume:
         // only look at the objects when it can matter.
-        const bool withStatic =
-            (p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kStaticGroup;
+        const bool withStatic = (k0 | k1) & kind::kStatic;
         if (withStatic && !impl_.hasIgnores()) return true;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -79,6 +78,10 @@ PhysicsImpl::PhysicsImpl() {
     world_->setGravity(ToBt(Physics::gravity));
     // Statics are sent to the broadphase when they move, not every step.
     world_->setForceUpdateAllAabbs(false);
+    // Moved colliders are sent to the broadphase as they are; their new pairs are looked for
+    // once, in the step's pair search, not at every move.
+    broadphase_->m_deferedcollide = true;
+    ++live_;
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -89,9 +92,10 @@ PhysicsImpl::~PhysicsImpl() {
         b->rb->state_ = nullptr;
     }
     for (auto& s : colliders_) {
-        if (s->placed && !s->part) world_->removeCollisionObject(s->object.get());
+        if (s->placed && !s->part) Unplace(*s);
         s->collider->state_ = nullptr;
     }
+    --live_;
     world_->getPairCache()->setOverlapFilterCallback(nullptr);
     bodies_.clear();
     colliders_.clear();
@@ -121,6 +125,11 @@ void PhysicsImpl::Add(Collider& c) {
     s->controller = dynamic_cast<CharacterController*>(&c);
     s->index = colliders_.size();
     c.state_ = s.get();
+    ColliderState*& first = onTransform_[s->transform];
+    s->nextOnTransform = first;
+    first = s.get();
+    s->pendingSlot = static_cast<int32_t>(pending_.size());
+    pending_.push_back(s.get());
     colliderList.push_back(&c);
     colliders_.push_back(std::move(s));
     if (c.state_->controller) {
@@ -128,8 +137,9 @@ void PhysicsImpl::Add(Collider& c) {
         ++controllers_;
         topologyDirty_ = true;
     }
-    // Placed in Bullet at the next query or step: a scene's colliders go in together, after
-    // their fields are set, and Bullet's own records of them end up side by side in memory.
+    // Placed in Bullet when its scene is adopted, or at the next query or step: a scene's
+    // colliders go in together, after their fields are set, and Bullet's own records of them
+    // end up side by side in memory.
 }
 
 void PhysicsImpl::Remove(Collider& c, bool notify) {
@@ -138,6 +148,13 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
     queryStale_ = true;
     Detach(*s);
     std::vector<Exit> exits = DropPairs(*s);
+    if (s->pendingSlot >= 0) pending_[static_cast<size_t>(s->pendingSlot)] = nullptr;
+    if (auto it = onTransform_.find(s->transform); it != onTransform_.end()) {
+        ColliderState** link = &it->second;
+        while (*link && *link != s) link = &(*link)->nextOnTransform;
+        if (*link) *link = s->nextOnTransform;
+        if (!it->second) onTransform_.erase(it);
+    }
     if (s->controller) {
         --controllers_;
         topologyDirty_ = true;
@@ -281,7 +298,7 @@ void PhysicsImpl::Detach(ColliderState& s) {
             b->inWorld = false;
         }
     } else {
-        world_->removeCollisionObject(s.object.get());
+        Unplace(s);
         if (s.attached) --s.attached->looseRiders;
     }
     if (s.woken) {
@@ -325,11 +342,117 @@ void PhysicsImpl::PlaceLoose(ColliderState& s) {
     o.setWorldTransform(x);
     o.setInterpolationWorldTransform(x);
     o.forceActivationState(s.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world_->addCollisionObject(&o, s.moving ? kMovingGroup : kStaticGroup,
-                               s.moving ? kAllMask : kStaticMask);
-    // A new static still meets the sleeping bodies already inside it.
-    if (!s.moving) Wake(s);
+    s.layerBit = LayerBit(c.gameObject().layer);
+    const int group = static_cast<int>(s.layerBit);
+    if (s.moving) {
+        world_->addCollisionObject(&o, group, KindOf(s));
+        s.inArray = true;
+    } else {
+        // A static is only in the broadphase: Bullet's step walks its object list every step
+        // (bounds, islands), and a resting static needs none of that.
+        btVector3 mn, mx;
+        s.shape->getAabb(x, mn, mx);
+        btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                         gContactBreakingThreshold);
+        mn -= margin;
+        mx += margin;
+        o.setBroadphaseHandle(broadphase_->createProxy(mn, mx, s.shape->getShapeType(), &o, group,
+                                                       KindOf(s), dispatcher_.get()));
+        s.inArray = false;
+        settle_.push_back(o.getBroadphaseHandle());
+        // A new static still meets the sleeping bodies already inside it.
+        if (!bodies_.empty()) Wake(s);
+    }
     s.watch.Capture(*s.transform, nullptr);
+}
+
+void PhysicsImpl::Unplace(ColliderState& s) {
+    btCollisionObject& o = *s.object;
+    if (s.inArray) {
+        world_->removeCollisionObject(&o);
+        s.inArray = false;
+        return;
+    }
+    if (btBroadphaseProxy* bp = o.getBroadphaseHandle()) {
+        std::erase(settle_, bp);
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(bp, dispatcher_.get());
+        broadphase_->destroyProxy(bp, dispatcher_.get());
+        o.setBroadphaseHandle(nullptr);
+    }
+}
+
+int PhysicsImpl::KindOf(const ColliderState& s) {
+    return kind::kAny | (s.moving ? 0 : kind::kStatic) | (s.desc.isTrigger ? kind::kTrigger : 0);
+}
+
+void PhysicsImpl::SetLayer(ColliderState& s, uint32_t bit) {
+    s.layerBit = bit;
+    if (s.part) {
+        s.attached->shapeDirty = true;  // the body's proxy carries its shapes' layers
+    } else if (s.object && s.object->getBroadphaseHandle()) {
+        s.object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(bit);
+    }
+}
+
+namespace {
+// Bullet's stage lists of the broadphase, as its own source keeps them.
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+}  // namespace
+
+void PhysicsImpl::PlacePending() {
+    if (!pending_.empty()) {
+        std::vector<ColliderState*> batch;
+        batch.swap(pending_);
+        for (ColliderState* s : batch) {
+            if (!s) continue;
+            s->pendingSlot = -1;
+            if (!s->placed) Rehome(*s, true);
+        }
+        batch.clear();
+        if (pending_.empty()) pending_.swap(batch);  // keep the capacity
+    }
+    if (settle_.empty()) return;
+    // New statics go straight to the broadphase's set of resting objects, where the step's
+    // pair search meets them only with what moves; left to Bullet, they would first sit a
+    // few steps among the moving ones, each of them tested against all the others.
+    btDbvtBroadphase& bp = *broadphase_;
+    constexpr int fixed = btDbvtBroadphase::STAGECOUNT;
+    for (btBroadphaseProxy* p : settle_) {
+        auto* d = static_cast<btDbvtProxy*>(p);
+        if (d->stage == fixed) continue;
+        Unlink(d, bp.m_stageRoots[d->stage]);
+        bp.m_sets[0].remove(d->leaf);
+        d->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(d->m_aabbMin, d->m_aabbMax), d);
+        d->stage = fixed;
+        Link(d, bp.m_stageRoots[fixed]);
+    }
+    settle_.clear();
+    bp.m_needcleanup = true;
+    // What moves but stood still lately (a sleeping body, a standing controller) rests in that
+    // set too, where the new statics would never meet it: back among the moving ones it goes,
+    // until Bullet sees it still again. Only moving things are in Bullet's object list.
+    btCollisionObjectArray& movers = world_->getCollisionObjectArray();
+    for (int i = 0; i < movers.size(); ++i) {
+        auto* d = static_cast<btDbvtProxy*>(movers[i]->getBroadphaseHandle());
+        if (!d || d->stage != fixed) continue;
+        Unlink(d, bp.m_stageRoots[fixed]);
+        bp.m_sets[1].remove(d->leaf);
+        d->leaf = bp.m_sets[0].insert(btDbvtVolume::FromMM(d->m_aabbMin, d->m_aabbMax), d);
+        d->stage = bp.m_stageCurrent;
+        Link(d, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
 }
 
 void PhysicsImpl::UpdateLoose(ColliderState& s, const ShapeDesc& desc) {
@@ -399,11 +522,12 @@ ColliderState* PhysicsImpl::Resolve(const btCollisionObject* obj, int child) con
 
 // ---- Keeping Bullet in step ----
 
-void PhysicsImpl::Sync(bool forStep, float dt) {
+void PhysicsImpl::Sync(bool forStep, float dt, size_t audit) {
     if (topologyDirty_) {
         topologyDirty_ = false;
         for (size_t i = 0; i < colliders_.size(); ++i) Rehome(*colliders_[i], false);
     }
+    PlacePending();
     // The scans below touch every collider and body; fetching a few ahead hides the memory
     // latency that otherwise dominates them.
     constexpr size_t ahead = 8;
@@ -426,36 +550,16 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
         Teleport(b);
         b.watch.Capture(t, nullptr);
     }
-    const size_t n = colliders_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * ahead < n) {
-            const char* later = reinterpret_cast<const char*>(colliders_[i + 2 * ahead].get());
-            __builtin_prefetch(later);
-            __builtin_prefetch(later + 64);
-            __builtin_prefetch(later + 128);
-        }
-        if (i + ahead < n) {
-            const ColliderState* next = colliders_[i + ahead].get();
-            __builtin_prefetch(next->collider);
-            __builtin_prefetch(next->transform);
-        }
-        ColliderState& s = *colliders_[i];
-        Collider& c = *s.collider;
-        ShapeDesc desc = c.physicsShape();
-        if (!s.placed || desc.isTrigger != s.desc.isTrigger) {
-            Rehome(s, true);
-            continue;
-        }
-        if (s.part) {
-            auto ch = s.watch.Check(*s.transform, s.attached->transform);
-            if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) continue;
-            if (ch != PoseWatch::Change::None || !(desc == s.desc)) s.attached->shapeDirty = true;
-            continue;
-        }
-        auto ch = s.watch.Check(*s.transform, nullptr);
-        if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) continue;
-        if (ch == PoseWatch::Change::None && desc == s.desc) continue;
-        UpdateLoose(s, desc);
+    ++pass_;
+    if (live_ > 1) {
+        // Another physics world in the process may take the moved list: look at everything.
+        Audit(kAuditAll);
+    } else {
+        Transform::TakeMoved(moved_);
+        if (!onTransform_.empty())
+            for (Transform* t : moved_)
+                if (t) VisitMoved(*t);
+        Audit(audit);
     }
     for (auto& b : bodies_)
         if (b->shapeDirty) RebuildBody(*b);
@@ -463,6 +567,62 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
         for (auto& b : bodies_) ApplyBody(*b, dt);
     queryStale_ = false;
     syncedChanges_ = Transform::ChangeCount();
+}
+
+// The colliders on a moved transform and below it: their world poses changed with it.
+void PhysicsImpl::VisitMoved(Transform& top) {
+    std::vector<Transform*>& stack = visitStack_;
+    stack.clear();
+    stack.push_back(&top);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (auto it = onTransform_.find(t); it != onTransform_.end()) {
+            for (ColliderState* s = it->second; s; s = s->nextOnTransform) {
+                if (s->seen == pass_) continue;
+                s->seen = pass_;
+                Check(*s);
+            }
+        }
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+}
+
+// Colliders in turn, for what code wrote into their fields (nothing else tells).
+void PhysicsImpl::Audit(size_t budget) {
+    const size_t n = colliders_.size();
+    if (n == 0 || budget == 0) return;
+    const bool all = budget >= n;
+    size_t count = all ? n : budget;
+    size_t i = all ? 0 : auditNext_ % n;
+    for (; count > 0; --count, i = i + 1 == n ? 0 : i + 1) {
+        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8]->collider);
+        ColliderState& s = *colliders_[i];
+        if (s.seen == pass_) continue;
+        s.seen = pass_;
+        Check(s);
+    }
+    auditNext_ = i;
+}
+
+void PhysicsImpl::Check(ColliderState& s) {
+    Collider& c = *s.collider;
+    ShapeDesc desc = c.physicsShape();
+    if (!s.placed || desc.isTrigger != s.desc.isTrigger) {
+        Rehome(s, true);
+        return;
+    }
+    if (uint32_t bit = LayerBit(c.gameObject().layer); bit != s.layerBit) SetLayer(s, bit);
+    if (s.part) {
+        auto ch = s.watch.Check(*s.transform, s.attached->transform);
+        if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) return;
+        if (ch != PoseWatch::Change::None || !(desc == s.desc)) s.attached->shapeDirty = true;
+        return;
+    }
+    auto ch = s.watch.Check(*s.transform, nullptr);
+    if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) return;
+    if (ch == PoseWatch::Change::None && desc == s.desc) return;
+    UpdateLoose(s, desc);
 }
 
 void PhysicsImpl::RebuildBody(BodyState& b) {
@@ -474,6 +634,7 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
     }
     btTransform obj = ObjectPose(t);
     btTransform inv = obj.inverse();
+    b.layers = 0;
     for (size_t i = 0; i < b.parts.size(); ++i) {
         ColliderState& p = *b.parts[i];
         ShapeDesc d = p.collider->physicsShape();
@@ -484,6 +645,8 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
             p.scale = sc;
         }
         p.local = inv * ColliderPose(*p.collider, d);
+        p.layerBit = LayerBit(p.collider->gameObject().layer);
+        b.layers |= p.layerBit;
         p.childIndex = static_cast<int>(i);
         p.watch.Capture(*p.transform, &t);
     }
@@ -542,7 +705,7 @@ void PhysicsImpl::RebuildBody(BodyState& b) {
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
     b.body->updateInertiaTensor();
-    world_->addRigidBody(b.body.get(), kMovingGroup, b.parts.empty() ? 0 : kAllMask);
+    world_->addRigidBody(b.body.get(), static_cast<int>(b.layers), BodyKind(b));
     b.inWorld = true;
     if (rb.isKinematic)
         b.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -591,7 +754,7 @@ void PhysicsImpl::ApplyBody(BodyState& b, float dt) {
         // Bullet wants a body out of the world while it changes kind or mass.
         world_->removeRigidBody(&body);
         SetMass(b);
-        world_->addRigidBody(&body, kMovingGroup, b.parts.empty() ? 0 : kAllMask);
+        world_->addRigidBody(&body, static_cast<int>(b.layers), BodyKind(b));
         if (rb.isKinematic)
             body.forceActivationState(DISABLE_DEACTIVATION);
         else
@@ -682,7 +845,7 @@ void PhysicsImpl::WriteBack() {
 
 void PhysicsImpl::Step(float dt) {
     if (dt <= 0) return;
-    Sync(true, dt);
+    Sync(true, dt, kAuditPerStep);
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     for (ColliderState* s : woken_) {

@@ -32,11 +32,15 @@ inline uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
 
-// Static colliders never pair with each other in the broadphase; everything else pairs with all.
-constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-constexpr int kAllMask = btBroadphaseProxy::AllFilter;
-constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+// What a broadphase proxy carries, so pair searches and queries decide on the proxy alone,
+// without reaching the engine's objects. The group is the layer bit of the collider's object
+// (for a body, of all its shapes' objects); the mask says what kind of object it is.
+namespace kind {
+constexpr int kAny = 1;      // set on every proxy
+constexpr int kStatic = 2;   // a collider that rides on no body or controller
+constexpr int kTrigger = 4;  // a trigger volume
+constexpr int kNoPairs = 8;  // a body without colliders: falls, touches nothing
+}  // namespace kind
 
 // Objects of one kind carved out of large blocks, so Bullet's per-step passes over its objects
 // walk memory in order instead of hopping between the engine's allocations.
@@ -153,6 +157,11 @@ struct ColliderState : Owner {
     bool moving = false;             // rides on a body or a controller, or is a controller
     bool placed = false;             // in Bullet (its own object, or in its body's shape)
     bool woken = false;              // a static made active for the next step
+    bool inArray = false;            // in Bullet's object list (moving); statics are only
+                                     // in the broadphase, so Bullet's step never walks them
+    uint32_t layerBit = 0;           // its object's layer, as the proxy carries it
+    uint32_t seen = 0;               // the sync pass that last looked at it
+    int32_t pendingSlot = -1;        // its place in the list of those waiting to be placed
     ShapeDesc desc;
     PoseWatch watch;
     // The rest.
@@ -160,6 +169,7 @@ struct ColliderState : Owner {
     CharacterController* controller = nullptr;
     const Owner* mover = nullptr;  // the body or controller it moves with
     size_t index = 0;
+    ColliderState* nextOnTransform = nullptr;  // other colliders of the same object
     int childIndex = -1;
     int pairs = 0;
     Vec3 scale;
@@ -187,6 +197,7 @@ struct BodyState : Owner {
     btVector3 unitInertia;  // per unit of mass
     PoseWatch watch;
     Vec3 objScale;
+    uint32_t layers = 0;  // the layer bits of its shapes' objects, as its proxy carries them
     bool shapeDirty = true;
     bool inWorld = false;
     // What was last given to Bullet, to notice edits of the component's fields.
@@ -244,14 +255,23 @@ class PhysicsImpl {
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
 
-    void Sync(bool forStep, float dt);
-    // Before a query: a full sync only when something may have changed since the last one
-    // (a transform anywhere, a collider or body added or removed). Shape, trigger and layer
-    // fields written by code reach Bullet at the next step or SyncTransforms().
+    // Brings Bullet up to the colliders that are new, moved (the transforms' moved list, with
+    // what hangs below them) or moving, and the bodies; then looks at the fields of up to
+    // `audit` further colliders in turn (shape, trigger and layer edits by code).
+    void Sync(bool forStep, float dt, size_t audit);
+    static constexpr size_t kAuditAll = static_cast<size_t>(-1);
+    // Colliders audited per step: all of a small world, a slice of a large one.
+    static constexpr size_t kAuditPerStep = 2048;
+    // Before a query: only when something may have changed since the last one (a transform
+    // anywhere, a collider or body added or removed); no audit.
     void SyncForQuery() {
         if (!queryStale_ && !topologyDirty_ && Transform::ChangeCount() == syncedChanges_) return;
-        Sync(false, 0);
+        Sync(false, 0, 0);
     }
+    // Places the colliders switched on since the last placement, all together; the statics go
+    // straight to the broadphase's set of resting objects. Called when a scene is adopted and
+    // before every sync.
+    void PlacePending();
     void Step(float dt);
 
     bool Raycast(const Ray& ray, float maxDistance, const QueryFilter& f, RaycastHit& hit);
@@ -304,6 +324,15 @@ class PhysicsImpl {
     void Detach(ColliderState& s);
     bool Rehome(ColliderState& s, bool force);
     void PlaceLoose(ColliderState& s);
+    void Unplace(ColliderState& s);  // its own object out of Bullet
+    void Check(ColliderState& s);    // one collider against what Bullet has of it
+    void VisitMoved(Transform& t);
+    void Audit(size_t budget);
+    void SetLayer(ColliderState& s, uint32_t bit);
+    static int KindOf(const ColliderState& s);
+    static int BodyKind(const BodyState& b) {
+        return kind::kAny | (b.parts.empty() ? kind::kNoPairs : 0);
+    }
     void UpdateLoose(ColliderState& s, const ShapeDesc& desc);
     void Wake(ColliderState& s);
     void RebuildBody(BodyState& b);
@@ -367,6 +396,14 @@ class PhysicsImpl {
     bool queryStale_ = true;
     uint64_t syncedChanges_ = 0;
     std::vector<ColliderState*> woken_;
+    std::vector<ColliderState*> pending_;  // switched on, not yet in Bullet
+    std::vector<btBroadphaseProxy*> settle_;
+    std::unordered_map<const Transform*, ColliderState*> onTransform_;
+    std::vector<Transform*> moved_;
+    std::vector<Transform*> visitStack_;
+    uint32_t pass_ = 0;
+    size_t auditNext_ = 0;
+    static inline int live_ = 0;  // physics worlds alive: the moved list serves only one
 
     std::vector<Pair> pairs_;
     PairIndex pairIndex_;

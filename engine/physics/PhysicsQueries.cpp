@@ -9,8 +9,13 @@ namespace engine::detail {
 
 namespace {
 
-// The broadphase-level half of a query filter. A body's shapes are filtered one by one later.
+// The broadphase-level half of a query filter. Layers and triggers are told by the proxy alone
+// (its group is its layer bits, its mask its kind), so the other monsters' trigger spheres a
+// sight sweep passes through cost a bit test each. A body's shapes are filtered one by one later.
 bool ProxyPasses(const PhysicsImpl& impl, const QueryFilter& f, const btBroadphaseProxy* proxy) {
+    if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & f.layerMask)) return false;
+    if (!f.hitTriggers && (proxy->m_collisionFilterMask & kind::kTrigger)) return false;
+    if (!f.skipActor && !(f.ignoresOf && impl.hasIgnores())) return true;
     const Owner* o = OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!o) return false;
     if (o->isBody) return !(f.skipActor && o->actor == f.skipActor);

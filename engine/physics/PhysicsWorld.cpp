@@ -79,8 +79,12 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
     return impl_->Ignored(a, b);
 }
 
+void PhysicsWorld::AfterAdopt() {
+    impl_->PlacePending();
+}
+
 void PhysicsWorld::SyncTransforms() {
-    impl_->Sync(false, 0);
+    impl_->Sync(false, 0, detail::PhysicsImpl::kAuditAll);
 }
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion) {

@@ -27,6 +27,9 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // A loaded scene's colliders go into Bullet together, once it is woken.
+    void AfterAdopt() override;
+
     // Steps the bodies, then sends trigger and collision messages (enter, stay, exit).
     void FixedStep(double dt);
 

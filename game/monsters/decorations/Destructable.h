@@ -55,6 +55,7 @@ class Destructable : public engine::Behaviour, public IDestroyable {
             .field("onDestroyed", &Destructable::onDestroyed)
             .field("onRespawn", &Destructable::onRespawn)
             .method("Restore", &Destructable::Restore)
+            .method("GetDamage", &Destructable::GetDamage)
             .property("HealthAmount", &Destructable::HealthAmount)
             .property("IsDestroyed", &Destructable::IsDestroyed);
     }

@@ -253,3 +253,49 @@ TEST(Sync, UnmovedStaticCollidersAreNotSentToBulletAgain) {
     EXPECT_EQ(physics.stats().staticSyncs, 1u);
     EXPECT_GT(ball.transform().position().x, 0.3f);  // the body itself moves every step
 }
+
+TEST(Raycast, LayerAndTriggerEditsReachTheBroadphaseFilter) {
+    Lane lane;
+    auto& trigger = *GameObject::Find("Trigger");
+    auto& layer8 = *GameObject::Find("Layer8");
+    RaycastHit hit;
+    auto first = [&](uint32_t mask, QueryTriggerInteraction q) {
+        return Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit, 100, mask, q)
+                   ? hit.collider->gameObject().name
+                   : std::string("none");
+    };
+    ASSERT_EQ(first(1u << 8, QueryTriggerInteraction::Ignore), "Layer8");
+    layer8.layer = 9;  // a layer written by code reaches the filter at the next step
+    lane.w.Tick(2);
+    EXPECT_EQ(first(1u << 8, QueryTriggerInteraction::Ignore), "none");
+    EXPECT_EQ(first(1u << 9, QueryTriggerInteraction::Ignore), "Layer8");
+    // A solid box made a trigger is skipped by queries that ignore triggers, and hit again by
+    // those that collide with them.
+    layer8.GetComponent<BoxCollider>()->isTrigger = true;
+    Physics::SyncTransforms();
+    EXPECT_EQ(first(~0u, QueryTriggerInteraction::Ignore), "Layer0");
+    EXPECT_EQ(first(~0u, QueryTriggerInteraction::Collide), "Trigger");
+    trigger.GetComponent<BoxCollider>()->isTrigger = false;
+    lane.w.Tick(2);
+    EXPECT_EQ(first(~0u, QueryTriggerInteraction::Ignore), "Trigger");
+}
+
+TEST(Raycast, InALargeWorldEditsArriveWithinTheAuditAndMovesAtOnce) {
+    test::TestWorld w;
+    // More colliders than a step looks at for edits: a row of boxes beside the ray's lane.
+    for (int i = 0; i < 5000; ++i) Box(w, "Row", {10, 0, static_cast<float>(i)});
+    auto& target = Box(w, "Target", {0, 0, 5});
+    auto distance = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit) ? hit.distance : -1.f;
+    };
+    ASSERT_NEAR(distance(), 4.5f, 1e-3);
+    target.transform().SetLocalPosition({0, 0, 6});  // a move is seen by the next query
+    EXPECT_NEAR(distance(), 5.5f, 1e-3);
+    target.GetComponent<BoxCollider>()->size = {1, 1, 3};
+    w.Tick(2 * (5001 / 2048 + 1));  // every collider looked at once in these steps
+    EXPECT_NEAR(distance(), 4.5f, 1e-3);
+    target.GetComponent<BoxCollider>()->size = {1, 1, 1};
+    Physics::SyncTransforms();
+    EXPECT_NEAR(distance(), 5.5f, 1e-3);
+}
