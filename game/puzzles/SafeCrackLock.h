@@ -59,6 +59,9 @@ class SafeCrackLock : public engine::Behaviour {
     // Loudness of the dial for a stethoscope at distance d from the sweet spot.
     static float Loudness(float d, float range, float falloff);
 
+    // The player's camera is looked up as the close-up wakes: its container makes the copy while
+    // the player is still up and hides the player right after, before the copy starts.
+    void Awake();
     void Start();
     void Update();
     void OnGUI();
