@@ -26,19 +26,28 @@ AudioSource& SafeCrackLock::Source() {
     return *GetComponentRef<AudioSource>();
 }
 
-void SafeCrackLock::Awake() {
-    if (GameObject* suka = GameObject::FindWithTag("Suka"))
+void SafeCrackLock::FindPlayerCamera() {
+    if (PlayerCamera) return;
+    if (GameObject* suka = GameObject::FindWithTag("Suka")) {
         PlayerCamera = suka->GetComponent<Camera>();
+        return;
+    }
+    // A level whose player camera keeps the main camera's tag: the camera the safe's container
+    // switched off is the one to give back.
+    if (!lockParent) return;
+    if (auto* box = lockParent->gameObject().GetComponent<LockContainer>())
+        if (box->PlayerCamera) PlayerCamera = box->PlayerCamera->GetComponent<Camera>();
+}
+
+void SafeCrackLock::Awake() {
+    FindPlayerCamera();
 }
 
 void SafeCrackLock::Start() {
     controlsType = "android";
     Log::Info("android");
     thisTransform = &transform();
-    if (!PlayerCamera) {
-        GameObject* suka = GameObject::FindWithTag("Suka");
-        PlayerCamera = suka ? suka->GetComponent<Camera>() : nullptr;
-    }
+    FindPlayerCamera();
 
     Ref<Camera> main = Camera::main();
     Transform& self = transform();
