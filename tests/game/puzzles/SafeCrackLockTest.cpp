@@ -434,3 +434,20 @@ INSTANTIATE_TEST_SUITE_P(Languages, SafeLanguage,
                                            LanguageCase{4, "Vazgeç", false}));
 
 }  // namespace
+
+namespace {
+
+// A level whose player camera keeps the main camera's tag (nothing tagged "Suka"): the close-up
+// gives back the camera its container switched off.
+TEST(SafeCrackLock, WithoutASukaCameraGivesBackTheContainersCamera) {
+    SafeWorld s;
+    s.playerCamera->tag = "Untagged";
+    s.w.Tick();
+    EXPECT_EQ(s.lock->PlayerCamera.get(), s.playerCamera->GetComponent<Camera>());
+    test::TouchAt(s.w.app(), {50, kH - 25});  // the abort button
+    s.w.Tick(2);
+    EXPECT_TRUE(s.puzzleGone());
+    EXPECT_TRUE(s.playerCamera->GetComponent<Camera>()->enabled());
+}
+
+}  // namespace
