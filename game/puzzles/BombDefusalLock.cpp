@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/TapPicking.h"
 #include "game/puzzles/LockContainer.h"
+#include "game/puzzles/PuzzleTexts.h"
 
 namespace game {
 
@@ -107,6 +109,7 @@ void BombDefusalLock::Update() {
     if (!decided()) {
         Countdown(dt);
         if (!decided() && Input::GetButton("Fire3")) Orbit(dt);
+        if (!decided() && !isCuttingWire) TapWire();
         if (!decided() && !isCuttingWire) Point(dt);
     }
     if (currentWire) {
@@ -116,7 +119,25 @@ void BombDefusalLock::Update() {
             if (wireCutTimeCount >= wireCutTime) Cut();
         }
     }
-    if (Input::GetButtonUp("Fire1")) StartSequence(StopCutting(0));
+    // A tapped cut runs on by itself; only a held button's release stops one early.
+    if (Input::GetButtonUp("Fire1") && !tapCut_) StartSequence(StopCutting(0));
+}
+
+void BombDefusalLock::TapWire() {
+    Ref<Camera> cam = cameraObject->gameObject().GetComponentRef<Camera>();
+    // This frame's presses, as the engine's taps read them: a quick tap may begin and end
+    // within one frame.
+    for (const InputEvent& e : Input::state().frameEvents) {
+        if (e.consumed || e.kind != InputEvent::Kind::Touch || e.phase != TouchPhase::Began)
+            continue;
+        RaycastHit hit;
+        if (!PickTap(*cam, e.position, hit) || !hit.collider->gameObject().CompareTag("Mkwire"))
+            continue;
+        Select(hit.collider->transform());
+        StartCutting();
+        tapCut_ = true;
+        return;
+    }
 }
 
 void BombDefusalLock::Countdown(float dt) {
@@ -156,27 +177,29 @@ void BombDefusalLock::Point(float dt) {
     RaycastHit hit;
     if (Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit, 100) &&
         hit.collider->gameObject().CompareTag("Mkwire")) {
-        Transform& wire = hit.collider->transform();
-        if (currentWire && currentWire.get() != &wire)
-            if (GameObject* icon = Child(*currentWire, "IconCut")) icon->SetActive(true);
-        currentWire = &wire;
-        MaterialOf(wire).SetShader(highlightShader.get());
-        if (GameObject* icon = Child(wire, "IconCut")) icon->SetActive(false);
-        const Vec3 bomb = transform().position();
-        const Vec3 look = cutterObject->position() - bomb;
-        if (look.sqrMagnitude() > 1e-12f) cutterObject->SetRotation(Quat::LookRotation(look));
-        Vec3 centre{};
-        if (auto* sphere = wire.gameObject().GetComponent<SphereCollider>())
-            centre = sphere->center;
-        StartSequence(MoveTo(cutterObject, bomb + centre, 0.2f));
-        for (Ref<Transform>& other : wires)
-            if (other && other.get() != &wire) MaterialOf(*other).SetShader(tempShader.get());
+        Select(hit.collider->transform());
     }
     Ref<Animation> anim = cutterObject->gameObject().GetComponentRef<Animation>();
     if (anim->isPlaying() && wireCutTimeCount > 0)
         wireCutTimeCount -= dt;
     else
         wireCutTimeCount = 0;
+}
+
+void BombDefusalLock::Select(Transform& wire) {
+    if (currentWire && currentWire.get() != &wire)
+        if (GameObject* icon = Child(*currentWire, "IconCut")) icon->SetActive(true);
+    currentWire = &wire;
+    MaterialOf(wire).SetShader(highlightShader.get());
+    if (GameObject* icon = Child(wire, "IconCut")) icon->SetActive(false);
+    const Vec3 bomb = transform().position();
+    const Vec3 look = cutterObject->position() - bomb;
+    if (look.sqrMagnitude() > 1e-12f) cutterObject->SetRotation(Quat::LookRotation(look));
+    Vec3 centre{};
+    if (auto* sphere = wire.gameObject().GetComponent<SphereCollider>()) centre = sphere->center;
+    StartSequence(MoveTo(cutterObject, bomb + centre, 0.2f));
+    for (Ref<Transform>& other : wires)
+        if (other && other.get() != &wire) MaterialOf(*other).SetShader(tempShader.get());
 }
 
 void BombDefusalLock::Cut() {
@@ -206,6 +229,7 @@ void BombDefusalLock::StartCutting() {
 
 Sequence BombDefusalLock::StopCutting(float delay) {
     isCuttingWire = false;
+    tapCut_ = false;
     co_await Wait(delay);
     currentWire = nullptr;
     SetCutterSpeed(-1);
@@ -264,7 +288,7 @@ void BombDefusalLock::Exit() {
 void BombDefusalLock::OnGUI() {
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    GUI::Label({0, h - 60, w, 60}, kHelpText);
+    GUI::Label({0, h - 60, w, 60}, PuzzleText(kHelpText));
 }
 
 void BombDefusalLock::Describe(ClassBuilder<BombDefusalLock>& c) {

@@ -91,10 +91,15 @@ class BombDefusalLock : public engine::Behaviour {
     void Countdown(float dt);
     void Orbit(float dt);
     void Point(float dt);
+    // A finger that lands on a wire picks it (the engine's tap rule, through the bomb's own
+    // camera) and starts the cut, which then runs on without the finger.
+    void TapWire();
+    void Select(engine::Transform& wire);
     void Cut();
     bool decided() const { return success || failure; }
     void SetCutterSpeed(float speed);
     static engine::Material& MaterialOf(engine::Transform& t);
+    bool tapCut_ = false;
 };
 
 }  // namespace game

@@ -46,11 +46,11 @@ class LockContainer : public engine::Behaviour {
     // Set by ManualActivate; nothing reads it.
     bool manualDetect = false;
 
-    static void Describe(engine::ClassBuilder<LockContainer>& c);
-
-  protected:
-    // The player's camera and the five on-screen controls' colliders, on or off.
+    // The player's camera and the five on-screen controls' colliders, on or off (a puzzle
+    // closed without opening the container gives them back through it).
     void SetControls(bool on);
+
+    static void Describe(engine::ClassBuilder<LockContainer>& c);
 };
 
 }  // namespace game

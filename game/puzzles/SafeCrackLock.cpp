@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/puzzles/LockContainer.h"
+#include "game/puzzles/PuzzleTexts.h"
 
 namespace game {
 
@@ -25,12 +26,28 @@ AudioSource& SafeCrackLock::Source() {
     return *GetComponentRef<AudioSource>();
 }
 
+void SafeCrackLock::FindPlayerCamera() {
+    if (PlayerCamera) return;
+    if (GameObject* suka = GameObject::FindWithTag("Suka")) {
+        PlayerCamera = suka->GetComponent<Camera>();
+        return;
+    }
+    // A level whose player camera keeps the main camera's tag: the camera the safe's container
+    // switched off is the one to give back.
+    if (!lockParent) return;
+    if (auto* box = lockParent->gameObject().GetComponent<LockContainer>())
+        if (box->PlayerCamera) PlayerCamera = box->PlayerCamera->GetComponent<Camera>();
+}
+
+void SafeCrackLock::Awake() {
+    FindPlayerCamera();
+}
+
 void SafeCrackLock::Start() {
     controlsType = "android";
     Log::Info("android");
     thisTransform = &transform();
-    GameObject* suka = GameObject::FindWithTag("Suka");
-    PlayerCamera = suka ? suka->GetComponent<Camera>() : nullptr;
+    FindPlayerCamera();
 
     Ref<Camera> main = Camera::main();
     Transform& self = transform();
@@ -222,13 +239,15 @@ void SafeCrackLock::Exit() {
 }
 
 void SafeCrackLock::OnGUI() {
-    if (GUI::Button(abortRect, abortText)) {
+    if (GUI::Button(abortRect, PuzzleText(abortText))) {
         PlayerCamera->SetEnabled(true);
+        // The safe stays locked, but the player gets the on-screen controls back.
+        lockParent->gameObject().GetComponentRef<LockContainer>()->SetControls(true);
         Exit();
     }
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    GUI::Label({0, h - 100, w, 100}, kHelpText);
+    GUI::Label({0, h - 100, w, 100}, PuzzleText(kHelpText));
 }
 
 void SafeCrackLock::Describe(ClassBuilder<SafeCrackLock>& c) {

@@ -59,6 +59,10 @@ class SafeCrackLock : public engine::Behaviour {
     // Loudness of the dial for a stethoscope at distance d from the sweet spot.
     static float Loudness(float d, float range, float falloff);
 
+    // The player's camera is looked up as the close-up wakes: its container makes the copy while
+    // the player is still up and hides the player right after, before the copy starts. The
+    // camera tagged "Suka" if there is one, else the one the safe's container switched off.
+    void Awake();
     void Start();
     void Update();
     void OnGUI();
@@ -77,6 +81,7 @@ class SafeCrackLock : public engine::Behaviour {
     // The touch that the stethoscope or dial reads this frame: touch 0 with one finger down,
     // the assigned one with two; -1 otherwise.
     static int ReadTouch(int assigned);
+    void FindPlayerCamera();
     void CheckNumber();
     void Step();
     engine::AudioSource& Source();

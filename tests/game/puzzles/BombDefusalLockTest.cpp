@@ -341,3 +341,51 @@ TEST(BombDefusalLock, ReleasingTheButtonEarlyCancelsTheCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone a tap picks the wire under the finger (the engine's tap rule, through the bomb's
+// camera) and the cut then runs on by itself: the finger is already up, and a mouse button
+// released meanwhile does not stop it. A tap beside the wires picks nothing.
+struct TapCase {
+    const char* name;
+    const char* role;  // the wire tapped; nullptr: beside the wires
+    bool mouseUpWhileCutting;
+    bool success, failure;
+};
+class BombTap : public ::testing::TestWithParam<TapCase> {};
+TEST_P(BombTap, ATapPicksTheWireAndCutsIt) {
+    const TapCase& k = GetParam();
+    BombWorld b(3);
+    b.w.app().Get<InputState>().SetAxes({AxisDef{"Fire1", {KeyCode::Mouse0}, {}, 1000, 1000}});
+    b.bomb->cameraObject->SetPosition({0, 0, -5});
+    b.bomb->cameraObject->SetRotation(Quat::identity());
+    for (int i = 0; i < 3; ++i)
+        b.wireObjects[size_t(i)]->transform().SetLocalPosition({i - 1.f, 0, 0});
+    b.w.Tick();
+    Camera& cam = *b.bomb->cameraObject->gameObject().GetComponent<Camera>();
+    GameObject* wire = k.role ? b.Wire(k.role) : nullptr;
+    Vec3 s = cam.WorldToScreenPoint(wire ? wire->transform().position() : Vec3{0, 3, 0});
+    test::TouchAt(b.w.app(), {s.x, s.y});
+    b.w.Tick();
+    EXPECT_EQ(b.bomb->currentWire.get(), wire ? &wire->transform() : nullptr);
+    EXPECT_EQ(b.bomb->isCuttingWire, wire != nullptr);
+    if (k.mouseUpWhileCutting) {
+        b.w.app().Get<InputState>().Queue(InputEvent{InputEvent::Kind::MouseDown});
+        b.w.Tick();
+        b.w.app().Get<InputState>().Queue(InputEvent{InputEvent::Kind::MouseUp});
+    }
+    b.w.RunFor(b.bomb->wireCutTime + 0.1);
+    EXPECT_EQ(b.bomb->success, k.success);
+    EXPECT_EQ(b.bomb->failure, k.failure);
+    EXPECT_EQ(b.Count("snip"), wire ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BombTap,
+                         ::testing::Values(TapCase{"DefusingWire", "winWire", false, true, false},
+                                           TapCase{"FatalWire", "failWire", false, false, true},
+                                           TapCase{"MouseReleasedMeanwhile", "winWire", true, true,
+                                                   false},
+                                           TapCase{"BesideTheWires", nullptr, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

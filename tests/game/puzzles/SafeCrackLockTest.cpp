@@ -259,11 +259,13 @@ TEST(SafeCrackLock, AbortGivesThePlayerBackAndTheSafeStaysLocked) {
         help |= d.kind == GuiDraw::Kind::Label && d.text == SafeCrackLock::kHelpText &&
                 d.rect.y == kH - 100 && d.rect.width == kW && d.rect.height == 100;
     EXPECT_TRUE(help);
+    for (auto* p : s.panels) p->GetComponent<BoxCollider>()->SetEnabled(false);
     test::TouchAt(s.w.app(), {50, kH - 25});  // the abort button, top left
     s.w.Tick(2);
     EXPECT_TRUE(s.puzzleGone());
     EXPECT_TRUE(s.player->activeSelf());
-    EXPECT_TRUE(s.playerCamera->GetComponent<Camera>()->enabled());
+    // The camera and the on-screen controls come back with the player.
+    EXPECT_EQ(s.controls(), PuzzleWorld::Controls::On);
     EXPECT_TRUE(s.container->locked);
     EXPECT_TRUE(s.heard.empty());
 }
@@ -397,5 +399,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialByTouch,
                                            DialTouchCase{"BothRight", true, 10, false},
                                            DialTouchCase{"BothLeft", true, -10, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The close-up's texts follow the stored language; English, or none stored, shows them as
+// written.
+struct LanguageCase {
+    int language;  // "NewLeng"; 0: none stored
+    const char* abort;
+    bool englishHelp;
+};
+class SafeLanguage : public ::testing::TestWithParam<LanguageCase> {};
+TEST_P(SafeLanguage, TheAbortCaptionAndHelpInTheStoredLanguage) {
+    const LanguageCase& k = GetParam();
+    SafeWorld s;
+    if (k.language) Prefs::SetInt("NewLeng", k.language);
+    s.w.Tick();
+    std::string abort, help;
+    for (auto& d : s.w.app().Get<GuiState>().frameDraws) {
+        if (d.kind == GuiDraw::Kind::Button) abort = d.text;
+        if (d.kind == GuiDraw::Kind::Label) help = d.text;
+    }
+    EXPECT_EQ(abort, k.abort);
+    EXPECT_FALSE(help.empty());
+    EXPECT_EQ(help == SafeCrackLock::kHelpText, k.englishHelp);
+}
+INSTANTIATE_TEST_SUITE_P(Languages, SafeLanguage,
+                         ::testing::Values(LanguageCase{0, "Abort", true},
+                                           LanguageCase{1, "Отмена", false},
+                                           LanguageCase{2, "Abort", true},
+                                           LanguageCase{3, "Cancelar", false},
+                                           LanguageCase{4, "Vazgeç", false}));
+
+}  // namespace
+
+namespace {
+
+// A level whose player camera keeps the main camera's tag (nothing tagged "Suka"): the close-up
+// gives back the camera its container switched off.
+TEST(SafeCrackLock, WithoutASukaCameraGivesBackTheContainersCamera) {
+    SafeWorld s;
+    s.playerCamera->tag = "Untagged";
+    s.w.Tick();
+    EXPECT_EQ(s.lock->PlayerCamera.get(), s.playerCamera->GetComponent<Camera>());
+    test::TouchAt(s.w.app(), {50, kH - 25});  // the abort button
+    s.w.Tick(2);
+    EXPECT_TRUE(s.puzzleGone());
+    EXPECT_TRUE(s.playerCamera->GetComponent<Camera>()->enabled());
+}
 
 }  // namespace
