@@ -33,7 +33,7 @@ class LookableItem : public framework::Interactable {
     float fetchSpeed = 0.2f;  // interpolation rate, per second of smoothed frame time
     float lookSpeed = 5;      // degrees per unit of the look vector, per frame
     std::string lookLayer = "Weapon";
-    int defaultMask = 0;                              // the own object's layer at start
+    int defaultMask = 0;  // the own object's layer at start
     // The direct children's layers (child -> layer), recorded when they go to `lookLayer`.
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> childs;
     std::string OnGrabText;

@@ -255,17 +255,16 @@ TEST_P(LookableRelease, AttackLetsGoQuietlyOnlyWhenTheItemHasAParent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LookableRelease,
-    ::testing::Values(ReleaseCase{"interact control", true, false, true, 1},
-                      ReleaseCase{"attack", true, true, true, 0},
-                      ReleaseCase{"attack, no parent", false, true, false, 0}),
-    [](const auto& info) {
-        std::string s = info.param.title;
-        for (char& ch : s)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, LookableRelease,
+                         ::testing::Values(ReleaseCase{"interact control", true, false, true, 1},
+                                           ReleaseCase{"attack", true, true, true, 0},
+                                           ReleaseCase{"attack, no parent", false, true, false, 0}),
+                         [](const auto& info) {
+                             std::string s = info.param.title;
+                             for (char& ch : s)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return s;
+                         });
 
 TEST(LookableItem, ReleasedOnTheWayInItGoesStraightBack) {
     Holder h;
@@ -315,12 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
                        h.w.world().Destroy(
                            *h.player.GetComponent<framework::FirstPersonController>());
                    }},
-        RefuseCase{"no character controller",
-                   [](Holder& h) {
-                       h.w.world().Destroy(*h.player.GetComponent<CharacterController>());
-                   }},
-        RefuseCase{"no first-person camera",
-                   [](Holder& h) { h.w.world().Destroy(*h.camera); }}),
+        RefuseCase{
+            "no character controller",
+            [](Holder& h) { h.w.world().Destroy(*h.player.GetComponent<CharacterController>()); }},
+        RefuseCase{"no first-person camera", [](Holder& h) { h.w.world().Destroy(*h.camera); }}),
     [](const auto& info) {
         std::string s = info.param.title;
         for (char& ch : s)
