@@ -1,6 +1,7 @@
 // Examinable items: taken to the eye, turned, put back where they lay; weapons, layers, freezing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,7 @@ struct ReleaseCase {
     bool attack;  // "Attack" instead of the interact control
     bool released;
     int drops;
+    friend void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.title; }
 };
 
 class LookableRelease : public ::testing::TestWithParam<ReleaseCase> {};
@@ -288,6 +290,7 @@ TEST(LookableItem, ReleasedOnTheWayInItGoesStraightBack) {
 struct RefuseCase {
     const char* title;
     void (*spoil)(Holder&);
+    friend void PrintTo(const RefuseCase& c, std::ostream* os) { *os << c.title; }
 };
 
 class LookableRefuses : public ::testing::TestWithParam<RefuseCase> {};
