@@ -2,9 +2,9 @@
 // picks the interactable looked at, among 2,000 static boxes of which 200 are interactables,
 // against the same ray cast directly on Bullet with the owner found through the hit object.
 //
-// The boxes stand on a grid, 3 m apart; the player stands in the middle of the field and turns
-// 1.3 degrees a frame, so over a turn its ray (12 m long) meets walls, interactables and empty
-// space in changing order. Both sides turn the same way and must find the same boxes.
+// The boxes (1.2 m wide) stand on a grid, 3 m apart; the player stands in the middle of the field
+// and turns 1.3 degrees a frame, so over a turn its ray (12 m long) meets walls, interactables and
+// empty space in changing order. Both sides turn the same way and must find the same boxes.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -24,15 +24,16 @@ namespace {
 constexpr int kGazeX = 50, kGazeZ = 40;  // 2,000 boxes
 constexpr int kInteractableEvery = 10;   // 200 of them
 constexpr float kGazeSpacing = 3, kReach = 12, kTurn = 1.3f, kEyeHeight = 1.7f;
-constexpr engine::Vec3 kGazeBox{0.8f, 2, 0.8f};
+constexpr engine::Vec3 kGazeBox{1.2f, 2, 1.2f};
 constexpr int kTurnFrames = 277;  // 360 / 1.3, rounded: the pattern of one full turn
 
 engine::Vec3 GazeBoxAt(int i) {
     return {static_cast<float>(i / kGazeZ) * kGazeSpacing, kGazeBox.y * 0.5f,
             static_cast<float>(i % kGazeZ) * kGazeSpacing};
 }
+// One box in ten, spread along diagonals so every direction meets some.
 bool IsInteractable(int i) {
-    return i % kInteractableEvery == 3;
+    return (i / kGazeZ + 3 * (i % kGazeZ)) % kInteractableEvery == 0;
 }
 // The eye: between the grid's middle boxes, so the ray never starts inside one.
 engine::Vec3 Eye() {
@@ -88,7 +89,9 @@ static void BM_Gaze_BulletRay(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     for (auto& o : boxes) world.removeCollisionObject(o.get());
-    if (aimed == 0 || hits == aimed) state.SkipWithError("the ray should meet both kinds of box");
+    // A full turn meets both kinds (the first calibrating runs are shorter than a turn).
+    if (frame >= kTurnFrames && (aimed == 0 || hits == aimed))
+        state.SkipWithError("the ray should meet both kinds of box");
     state.counters["aimed_per_frame"] =
         static_cast<double>(aimed) / static_cast<double>(state.iterations());
 }
@@ -122,7 +125,8 @@ static void BM_Gaze_Selection(benchmark::State& state) {
         manager.Update();
         aimed += manager.aimed() != nullptr;
     }
-    if (aimed == 0) state.SkipWithError("no interactable was ever looked at");
+    if (frame >= kTurnFrames && aimed == 0)
+        state.SkipWithError("no interactable was ever looked at");
     state.counters["aimed_per_frame"] =
         static_cast<double>(aimed) / static_cast<double>(state.iterations());
 }

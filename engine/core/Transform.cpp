@@ -69,6 +69,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     ++changes_;
+    ++physicsChanges_;
+    if (feedsPhysics_ && p) p->MarkFeedsPhysics();
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);

@@ -17,18 +17,27 @@ class Transform : public Component {
     Vec3 localScale() const { return localScale_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changes_;
+        Changed();
     }
     void SetLocalRotation(Quat r) {
         localRotation_ = r;
-        ++changes_;
+        Changed();
     }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changes_;
+        Changed();
     }
     // Counts every pose or hierarchy change of any transform in the process.
     static uint64_t ChangeCount() { return changes_; }
+    // Counts the changes physics queries must see: poses of the transforms marked as feeding
+    // physics (a collider on them or below them) and every hierarchy change.
+    static uint64_t PhysicsChangeCount() { return physicsChanges_; }
+    // Marks this transform and its parents as feeding physics (the physics marks a collider's
+    // transform when it places it); the mark follows a reparenting and is never taken back.
+    void MarkFeedsPhysics() {
+        for (Transform* t = this; t && !t->feedsPhysics_; t = t->parent_) t->feedsPhysics_ = true;
+    }
+    bool feedsPhysics() const { return feedsPhysics_; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -71,6 +80,12 @@ class Transform : public Component {
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     static inline uint64_t changes_ = 0;
+    static inline uint64_t physicsChanges_ = 0;
+    bool feedsPhysics_ = false;
+    void Changed() {
+        ++changes_;
+        if (feedsPhysics_) ++physicsChanges_;
+    }
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -244,6 +244,7 @@ PhysicsImpl::Home PhysicsImpl::FindHome(const Collider& c) const {
 
 void PhysicsImpl::Attach(ColliderState& s) {
     Collider& c = *s.collider;
+    c.transform().MarkFeedsPhysics();  // its moves (and its parents') now matter to queries
     s.desc = c.physicsShape();
     Home h = FindHome(c);
     s.attached = h.body;
@@ -462,7 +463,7 @@ void PhysicsImpl::Sync(bool forStep, float dt) {
     if (forStep)
         for (auto& b : bodies_) ApplyBody(*b, dt);
     queryStale_ = false;
-    syncedChanges_ = Transform::ChangeCount();
+    syncedChanges_ = Transform::PhysicsChangeCount();
 }
 
 void PhysicsImpl::RebuildBody(BodyState& b) {

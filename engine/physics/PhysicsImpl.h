@@ -249,7 +249,8 @@ class PhysicsImpl {
     // (a transform anywhere, a collider or body added or removed). Shape, trigger and layer
     // fields written by code reach Bullet at the next step or SyncTransforms().
     void SyncForQuery() {
-        if (!queryStale_ && !topologyDirty_ && Transform::ChangeCount() == syncedChanges_) return;
+        if (!queryStale_ && !topologyDirty_ && Transform::PhysicsChangeCount() == syncedChanges_)
+            return;
         Sync(false, 0);
     }
     void Step(float dt);
