@@ -56,6 +56,8 @@ constexpr Goal kGoals[] = {
      "BM_Anim_TransitionLoop", 0},
     {"UI frame, 500 elements laid out and hit-tested vs the same rect math in a flat loop",
      "BM_Ui_Frame", "BM_Ui_FlatRects", 0},
+    {"gaze selection, a ray a frame among 2000 colliders (200 interactables) vs a Bullet ray",
+     "BM_Gaze_Selection", "BM_Gaze_BulletRay", 1.2},
     {"prefs flush at a scene switch (4 changed keys) vs the switch to MainMenu",
      "BM_Prefs_SwitchFlush", "BM_Scene_Switch", 0},
     {"1000 insects walking on their patch vs a loop moving the same transforms", "BM_Insects_Swarm",

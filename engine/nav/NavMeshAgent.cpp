@@ -165,6 +165,13 @@ bool NavMeshAgent::Repath() {
     return true;
 }
 
+void NavMeshAgent::Replan() {
+    State& s = *st_;
+    if (!s.onMesh || !s.wantsPath) return;
+    s.hasPath = false;  // a whole new search: the old corridor may run through a shut doorway
+    Repath();
+}
+
 void NavMeshAgent::UpdateCorners() {
     State& s = *st_;
     NavWorld::Detour& d = nav_->detour();

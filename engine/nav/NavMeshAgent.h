@@ -70,6 +70,7 @@ class NavMeshAgent : public Behaviour {
     void Unplace(bool forget);  // the mesh went away
     void Step(float dt);
     bool Repath();
+    void Replan();  // the mesh's doorways changed: a path being followed is found again
     void UpdateCorners();
     void SyncFilter();
     void FollowTransform();  // game code moved the transform: carry the agent along

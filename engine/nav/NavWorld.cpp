@@ -210,8 +210,43 @@ bool NavWorld::Build(const NavBuildSettings& settings) {
     d.extents[0] = d.extents[2] = side;
     d.extents[1] = std::max(settings_.agentHeight, 2.f * settings_.cellHeight);
     d.optimizeRange = std::max(30.f * settings_.agentRadius, 30.f * settings_.cellSize);
+    ++meshVersion_;
     for (NavMeshAgent* a : agents_) a->Place();
     return true;
+}
+
+int NavWorld::SetDoorway(const Transform& frame, Vec3 center, Vec3 size, bool closed) {
+    Detour& d = *detour_;
+    if (!d.ready()) return 0;
+    const Vec3 half = size * 0.5f;
+    int changed = 0;
+    const dtNavMesh* cm = d.mesh;
+    for (int i = 0; i < cm->getMaxTiles(); ++i) {
+        const dtMeshTile* t = cm->getTile(i);
+        if (!t || !t->header) continue;
+        const dtPolyRef base = cm->getPolyRefBase(t);
+        for (int j = 0; j < t->header->polyCount; ++j) {
+            const dtPoly& p = t->polys[j];
+            if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount == 0) continue;
+            Vec3 c;
+            for (int k = 0; k < p.vertCount; ++k) c += FromDt(&t->verts[p.verts[k] * 3]);
+            c = frame.InverseTransformPoint(c * (1.f / static_cast<float>(p.vertCount))) - center;
+            if (std::fabs(c.x) > half.x || std::fabs(c.y) > half.y || std::fabs(c.z) > half.z)
+                continue;
+            const unsigned short flags =
+                closed ? 0 : static_cast<unsigned short>(1u << p.getArea());
+            const dtPolyRef ref = base | static_cast<dtPolyRef>(j);
+            unsigned short now = 0;
+            d.mesh->getPolyFlags(ref, &now);
+            if (now == flags) continue;
+            d.mesh->setPolyFlags(ref, flags);
+            ++changed;
+        }
+    }
+    if (changed)
+        for (NavMeshAgent* a : agents_)
+            if (a->live()) a->Replan();
+    return changed;
 }
 
 void NavWorld::AddAgent(NavMeshAgent* a) {

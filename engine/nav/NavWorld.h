@@ -12,6 +12,7 @@ namespace engine {
 class Runtime;
 class NavMeshAgent;
 class NavMeshSource;
+class Transform;
 
 // Recast build parameters, from the "navMesh" object of a scene file's "settings".
 struct NavBuildSettings {
@@ -56,6 +57,13 @@ class NavWorld : public WorldSystem {
     bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask);
     bool SamplePosition(Vec3 position, NavMeshHit& hit, float maxDistance, int areaMask);
 
+    // Shuts (or opens again) the polygons whose centre lies in the box `size` about `center` in
+    // `frame`'s space, for every filter; agents that want a destination re-plan. Returns the
+    // number of polygons changed. A new mesh starts with every doorway open.
+    int SetDoorway(const Transform& frame, Vec3 center, Vec3 size, bool closed);
+    // Counts the meshes built, so doorways know when to apply themselves again.
+    int meshVersion() const { return meshVersion_; }
+
     void AddAgent(NavMeshAgent* a);
     void RemoveAgent(NavMeshAgent* a);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
@@ -70,6 +78,7 @@ class NavWorld : public WorldSystem {
 
     Runtime* app_;
     NavBuildSettings settings_;
+    int meshVersion_ = 0;
     std::unique_ptr<Detour> detour_;
     std::vector<NavMeshAgent*> agents_;
     std::shared_ptr<NavWorld*> alive_;  // lets the scene listener outlive this

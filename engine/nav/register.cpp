@@ -3,6 +3,7 @@
 #include "engine/core/Setup.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshDoorway.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/reflect/Registry.h"
@@ -12,6 +13,7 @@ namespace engine {
 void RegisterNav(Setup& s) {
     s.classes.Register<NavMeshSource>();
     s.classes.Register<NavMeshAgent>();
+    s.classes.Register<NavMeshDoorway>();
     if (!s.running()) return;
     Runtime& run = s.runtime();
     s.services().Factory<NavWorld>([&run] {

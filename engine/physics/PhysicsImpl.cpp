@@ -755,10 +755,15 @@ void PhysicsImpl::ApplyBody(BodyState& b, float dt) {
         world_->removeRigidBody(&body);
         SetMass(b);
         world_->addRigidBody(&body, static_cast<int>(b.layers), BodyKind(b));
-        if (rb.isKinematic)
+        if (rb.isKinematic) {
             body.forceActivationState(DISABLE_DEACTIVATION);
-        else
+        } else {
             body.forceActivationState(ACTIVE_TAG);
+            // A body let go by its mover starts from the velocities the component holds (rest,
+            // unless the game set them), not from how fast its kinematic moves were.
+            body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
+            body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
+        }
     }
     if (!b.propsSet || rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dt) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));

@@ -60,15 +60,27 @@ void InteractionManager::Aim() {
     Interactable* found = nullptr;
     Transform& from = eye();
     if (interactDistance > 0) {
-        // The eye sits inside the player's own body: its colliders are looked through.
-        for (const RaycastHit& hit : Physics::RaycastAll(from.position(), from.forward(),
-                                                         interactDistance, interactLayers)) {
-            if (OnPlayer(*hit.collider)) continue;
+        // The nearest collider that is not the player's decides: a wall hides what is behind.
+        auto decide = [&](const RaycastHit& hit) {
             Interactable* i = OwnerOf(*hit.collider);
             if (i && i->isActiveAndEnabled() && i->interactionType != InteractionType::None &&
                 (i->interactDistance <= 0 || hit.distance <= i->interactDistance))
                 found = i;
-            break;  // the nearest other collider decides: a wall hides what is behind
+        };
+        RaycastHit first;
+        if (Physics::Raycast(from.position(), from.forward(), first, interactDistance,
+                             interactLayers)) {
+            if (!OnPlayer(*first.collider)) {
+                decide(first);
+            } else {
+                // The eye sits inside the player's own body: its colliders are looked through.
+                for (const RaycastHit& hit : Physics::RaycastAll(
+                         from.position(), from.forward(), interactDistance, interactLayers)) {
+                    if (OnPlayer(*hit.collider)) continue;
+                    decide(hit);
+                    break;
+                }
+            }
         }
     }
     if (found == aimed_.get()) return;

@@ -125,6 +125,9 @@ Sequence Shake::Measure() {
                 acceleration.pop_back();
                 if (e.acceleration.magnitude() > accelerationThreshold) {
                     SetAccelerationCounter(accelerationCounter + 1);
+                    // Into the store at once: a game that ends destroys nothing, and the store
+                    // is saved at every scene switch and when the game stops.
+                    Prefs::SetInt("AccelerationCounter", accelerationCounter);
                     break;
                 }
             }

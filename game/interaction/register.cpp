@@ -4,6 +4,7 @@
 #include "game/interaction/Footsteps.h"
 #include "game/interaction/Gaze.h"
 #include "game/interaction/Keys.h"
+#include "game/interaction/LookableItem.h"
 #include "game/interaction/Notes.h"
 #include "game/interaction/TriggerVolumes.h"
 
@@ -11,6 +12,7 @@ namespace game {
 
 void RegisterInteraction(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
+    r.Register<LookableItem>();
     r.Register<InteractiveItem>();
     r.Register<Look>();
     r.Register<KeyDoorOpen>();

@@ -31,7 +31,10 @@ Sequence RunAwayBehaviour::Move() {
     for (auto& point : waypoints) {
         Vec3 target = point->transform().position();
         agent->SetDestination(target);
-        while ((transform().position() - target).magnitude() > agent->stoppingDistance) {
+        // An agent that has come to rest at the end of a whole path is there too: it stops at
+        // its stopping distance, which float noise may leave a hair above that distance.
+        while ((transform().position() - target).magnitude() > agent->stoppingDistance &&
+               !(agent->pathStatus() == NavMeshPathStatus::PathComplete && !agent->hasPath())) {
             // The controller's parameter is set by its name, whose hash SpeedHash is.
             animator->SetFloat("Speed", agent->velocity().magnitude());
             co_await NextFrame();

@@ -111,6 +111,29 @@ TEST(Raycast, SeesObjectsMovedScaledOrSwitchedOffByGameCodeWithoutAStep) {
     EXPECT_FALSE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
 }
 
+TEST(Raycast, SeesMovesOfEveryParentAfterReparenting) {
+    test::TestWorld w;
+    auto& holder = w.Create("Holder");
+    auto& shelf = w.Create("Shelf");
+    auto& box = Box(w, "Box", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));  // placed: its transform feeds physics
+    shelf.transform().SetParent(&holder.transform());
+    box.transform().SetParent(&shelf.transform());
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    // The new grandparent moves the box: the next ray sees it there.
+    holder.transform().SetLocalPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3);
+    // A chain moved under another parent later still counts.
+    auto& cart = w.Create("Cart");
+    holder.transform().SetParent(&cart.transform());
+    cart.transform().SetLocalPosition({0, 0, -3});
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
+}
+
 TEST(Raycast, OneColliderAloneMeasuresItsOwnShape) {
     test::TestWorld w;
     auto& s = Ball(w, "Ball", {0, 0.1f, 5});

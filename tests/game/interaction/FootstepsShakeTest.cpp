@@ -112,20 +112,24 @@ TEST(Shake, CountsOneShakePerPeriodAndShowsIt) {
     EXPECT_LE(d.shake->accelerationCounter, 6);
 }
 
-TEST(Shake, StartsFromTheStoredCountAndWritesItWhenDestroyed) {
+TEST(Shake, StartsFromTheStoredCountAndStoresEachShakeAsItIsCounted) {
     ShakeWorld d(7);
     EXPECT_EQ(d.shake->accelerationCounter, 7);
     EXPECT_EQ(d.label.text(), "7");
     d.ShakeFor(0.3);
     d.w.RunFor(0.5);
     ASSERT_EQ(d.shake->accelerationCounter, 8);
+    // Stored at once: the counter lives to the end of the game, which destroys nothing.
+    EXPECT_EQ(d.w.app().Get<PrefStore>().GetInt("AccelerationCounter"), 8);
     // A later scene's copy removes itself and leaves the count alone.
     GameObject& copy = d.w.Create("Shake2");
     copy.AddComponent<game::Shake>();
     d.w.Tick(2);
     EXPECT_EQ(test::ObjectNamed(d.w.app(), "Shake2"), nullptr);
-    EXPECT_EQ(d.w.app().Get<PrefStore>().GetInt("AccelerationCounter"), 7);
-    Destroy(d.host);
+    EXPECT_EQ(d.shake->accelerationCounter, 8);
+    EXPECT_EQ(d.w.app().Get<PrefStore>().GetInt("AccelerationCounter"), 8);
+    d.w.app().Get<PrefStore>().SetInt("AccelerationCounter", 0);
+    Destroy(d.host);  // and written once more when destroyed
     d.w.Tick(2);
     EXPECT_EQ(d.w.app().Get<PrefStore>().GetInt("AccelerationCounter"), 8);
 }

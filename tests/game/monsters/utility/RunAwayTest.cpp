@@ -113,6 +113,20 @@ TEST(RunAwayBehaviour, ShowsRunsItsPointsInOrderAndVanishesOnce) {
     EXPECT_GT(c.w.time() - setOff, 2.0);
 }
 
+TEST(RunAwayBehaviour, AgentsStoppingExactlyAtTheirStoppingDistanceStillFinish) {
+    // Straight runs along one axis end exactly at the stopping distance (or on the point).
+    for (float stop : {0.f, 0.3f, 1.f}) {
+        SCOPED_TRACE(stop);
+        Chase c({{-5, 0, -4}, {-5, 0, 6}});
+        c.agent->stoppingDistance = stop;
+        c.Enter();
+        c.RunFor(8);
+        ASSERT_EQ(c.events.size(), 3u) << "at z " << c.agent->transform().position().z;
+        EXPECT_NEAR(c.agent->transform().position().z, 6 - stop, 0.05f);
+        EXPECT_FALSE(c.agent->gameObject().activeSelf());
+    }
+}
+
 TEST(RunAwayBehaviour, WithNoPointsVanishesAfterTheDelay) {
     Chase c({});
     c.Enter();
