@@ -15,9 +15,12 @@ for tool in xvfb-run xdotool; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cp -r "$fixture" "$work/content"
+# The window draws its text with the shipped font.
+cp -r "$(dirname "$0")/../../content/fonts" "$work/content/"
 cat > "$work/session.sh" <<SH
 set -e
-"$runner" play --content "$fixture" --data "$work/data" --scene Photo --window 320x180 \
+"$runner" play --content "$work/content" --data "$work/data" --scene Photo --window 320x180 \
   --seconds 3 &
 game=\$!
 win=\$(xdotool search --sync --name "Night Tape" | head -1)
