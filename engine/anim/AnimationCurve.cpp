@@ -49,7 +49,7 @@ float AnimationCurve::Evaluate(float time) const {
     return Segment(static_cast<size_t>(next - keys_.begin()) - 1, time);
 }
 
-float AnimationCurve::Evaluate(float time, uint32_t& cursor) const {
+float AnimationCurve::Find(float time, uint32_t& cursor) const {
     const size_t n = keys_.size();
     if (n == 0) return 0;
     if (time <= keys_.front().time) return keys_.front().value;
