@@ -19,8 +19,8 @@ void WeaponHandler::Start() {
 
 bool WeaponHandler::Show(int index) {
     if (!HasWeapon(index)) {
-        Log::Error(gameObject().Path() + ": no weapon " + std::to_string(index) + " (the player has " +
-                   std::to_string(weaponCount()) + ")");
+        Log::Error(gameObject().Path() + ": no weapon " + std::to_string(index) +
+                   " (the player has " + std::to_string(weaponCount()) + ")");
         return false;
     }
     shown_ = index;
