@@ -192,6 +192,22 @@ void Animation::AdvanceAll(const std::vector<Animation*>& list, float dt) {
 }
 
 void Animation::Advance(float dt) {
+    // Most of the time one clip plays at full weight with no fade: it is stepped and sampled
+    // straight away, without the blend below.
+    AnimationState* solo = nullptr;
+    for (auto& sp : states_) {
+        if (!sp->enabled) continue;
+        if (solo || sp->fadeRate_ > 0 || !(sp->weight >= 1)) {
+            solo = nullptr;
+            break;
+        }
+        solo = sp.get();
+    }
+    if (solo) {
+        solo->time += dt * solo->speed;
+        Pose(*solo, 1);
+        return;
+    }
     playing_.clear();
     float total = 0;
     for (auto& sp : states_) {
@@ -218,18 +234,22 @@ void Animation::Advance(float dt) {
     // A weighted mean of the playing clips; below a total weight of 1 the present pose keeps
     // the rest (a clip fading in from nothing).
     float cumulative = std::max(0.0f, 1 - total);
-    std::string path;
     for (AnimationState* s : playing_) {
-        WrapMode mode = s->wrapMode == WrapMode::Default ? wrapMode : s->wrapMode;
-        float len = s->length();
         cumulative += s->weight;
-        float blend = cumulative > 0 ? s->weight / cumulative : 1;
-        if (blend > 0) s->bound_.Sample(WrapTime(s->time, len, mode), blend);
-        bool once = mode == WrapMode::Default || mode == WrapMode::Once;
-        if (once && ((s->speed > 0 && s->time >= len) || (s->speed < 0 && s->time <= 0))) {
-            End(*s);
-            if (Tracing()) Trace::Add("animation-finished", gameObject().Path(), s->name);
-        }
+        Pose(*s, cumulative > 0 ? s->weight / cumulative : 1);
+    }
+}
+
+void Animation::Pose(AnimationState& s, float blend) {
+    WrapMode mode = s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode;
+    // The clip bound when it started (clips are assets: they outlive the components).
+    const AnimationClip* clip = s.bound_.clip();
+    float len = clip ? clip->length : 0;
+    if (blend > 0) s.bound_.Sample(WrapTime(s.time, len, mode), blend);
+    bool once = mode == WrapMode::Default || mode == WrapMode::Once;
+    if (once && ((s.speed > 0 && s.time >= len) || (s.speed < 0 && s.time <= 0))) {
+        End(s);
+        if (Tracing()) Trace::Add("animation-finished", gameObject().Path(), s.name);
     }
 }
 

@@ -89,6 +89,8 @@ class Animation : public Behaviour, public Playable {
     AnimationState* Prepare(std::string_view name, bool warn);
     void Begin(AnimationState& s);
     void End(AnimationState& s);
+    // Samples a playing clip's pose at `blend` and ends it when it ran out.
+    void Pose(AnimationState& s, float blend);
     void Unlist();
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<AnimationState*> playing_;  // scratch list of a frame

@@ -138,7 +138,12 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
                 if (t == &root.transform()) it->self = t;
             }
             auto ch = static_cast<uint8_t>(b.channel);
-            it->channels.emplace_back(ch, &b.curve);
+            // A channel keyed twice takes the later curve, as when both were written in turn.
+            Channel* slot =
+                std::find_if(it->channels.begin(), it->channels.begin() + it->channelCount,
+                             [&](const Channel& c) { return c.channel == ch; });
+            if (slot == it->channels.begin() + it->channelCount) ++it->channelCount;
+            *slot = {ch, &b.curve, 0};
             it->position |= ch < 3;
             it->rotation |= ch >= 3 && ch < 6;
             it->scale |= ch >= 6;
@@ -154,12 +159,12 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
                 missing->push_back(b.component + " has no float field \"" + b.field + "\"");
         } else {
             auto* v = static_cast<float*>(const_cast<void*>(f->address(c)));
-            fields_.push_back({c, v, &b.curve});
+            fields_.push_back({c, v, &b.curve, 0});
         }
     }
     for (PoseTarget& p : poses_) {
         unsigned keyed = 0;
-        for (auto [ch, curve] : p.channels) keyed |= 1u << ch;
+        for (uint8_t i = 0; i < p.channelCount; ++i) keyed |= 1u << p.channels[i].channel;
         p.positionFull = (keyed & 0x7u) == 0x7u;
         p.rotationFull = (keyed & 0x38u) == 0x38u;
         p.scaleFull = (keyed & 0x1C0u) == 0x1C0u;
@@ -176,10 +181,11 @@ void BoundClip::Sample(float t, float blend) const {
             if (p.position && !p.positionFull) pos = tr->localPosition();
             if (p.rotation && !p.rotationFull) euler = tr->localEulerAngles();
             if (p.scale && !p.scaleFull) scale = tr->localScale();
-            for (auto [ch, curve] : p.channels) {
-                float v = curve->Evaluate(t);
-                Vec3& dst = ch < 3 ? pos : ch < 6 ? euler : scale;
-                int axis = ch % 3;
+            for (uint8_t i = 0; i < p.channelCount; ++i) {
+                const Channel& c = p.channels[i];
+                float v = c.curve->Evaluate(t, c.cursor);
+                Vec3& dst = c.channel < 3 ? pos : c.channel < 6 ? euler : scale;
+                int axis = c.channel % 3;
                 (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
             }
             if (p.position) tr->SetLocalPosition(pos);
@@ -192,10 +198,11 @@ void BoundClip::Sample(float t, float blend) const {
         if (p.rotation) euler = tr->localEulerAngles();
         if (p.scale) scale = tr->localScale();
         Vec3 before[3] = {pos, euler, scale};
-        for (auto [ch, curve] : p.channels) {
-            float v = curve->Evaluate(t);
-            Vec3& dst = ch < 3 ? pos : ch < 6 ? euler : scale;
-            int axis = ch % 3;
+        for (uint8_t i = 0; i < p.channelCount; ++i) {
+            const Channel& c = p.channels[i];
+            float v = c.curve->Evaluate(t, c.cursor);
+            Vec3& dst = c.channel < 3 ? pos : c.channel < 6 ? euler : scale;
+            int axis = c.channel % 3;
             (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
         }
         if (p.position) tr->SetLocalPosition(Vec3::Lerp(before[0], pos, blend));
@@ -205,7 +212,7 @@ void BoundClip::Sample(float t, float blend) const {
     }
     for (const FieldTarget& f : fields_) {
         if (!f.component.alive()) continue;
-        float v = f.curve->Evaluate(t);
+        float v = f.curve->Evaluate(t, f.cursor);
         *f.value = blend >= 1 ? v : *f.value + (v - *f.value) * blend;
     }
 }

@@ -80,9 +80,16 @@ class BoundClip {
     const AnimationClip* clip() const { return clip_; }
 
   private:
+    // A keyed channel with the segment its curve was last sampled in.
+    struct Channel {
+        uint8_t channel = 0;
+        const AnimationCurve* curve = nullptr;
+        mutable uint32_t cursor = 0;
+    };
     struct PoseTarget {
         Ref<Transform> transform;
-        std::vector<std::pair<uint8_t, const AnimationCurve*>> channels;
+        std::array<Channel, size_t(TransformChannel::Count)> channels{};
+        uint8_t channelCount = 0;
         bool position = false, rotation = false, scale = false;
         // Every channel of the present pose a sample at full weight needs is keyed, so it is
         // not read first.
@@ -95,6 +102,7 @@ class BoundClip {
         Ref<Component> component;
         float* value;
         const AnimationCurve* curve;
+        mutable uint32_t cursor = 0;
     };
     const AnimationClip* clip_ = nullptr;
     std::vector<PoseTarget> poses_;

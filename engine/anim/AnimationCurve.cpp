@@ -46,8 +46,35 @@ float AnimationCurve::Evaluate(float time) const {
     // positive length even where keys share a time.
     auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
-    size_t i1 = static_cast<size_t>(next - keys_.begin());
-    size_t i0 = i1 - 1;
+    return Segment(static_cast<size_t>(next - keys_.begin()) - 1, time);
+}
+
+float AnimationCurve::Find(float time, uint32_t& cursor) const {
+    const size_t n = keys_.size();
+    if (n == 0) return 0;
+    if (time <= keys_.front().time) return keys_.front().value;
+    if (time >= keys_.back().time) return keys_.back().value;
+    // The segment holding `time` is the one whose start is at or before it and whose end is
+    // after it (so the same one the search of Evaluate finds): the last call's, or the next.
+    size_t i0 = cursor;
+    auto holds = [&](size_t i) {
+        return i + 1 < n && keys_[i].time <= time && time < keys_[i + 1].time;
+    };
+    if (!holds(i0)) {
+        if (holds(i0 + 1)) {
+            ++i0;
+        } else {
+            auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                         [](float t, const Keyframe& k) { return t < k.time; });
+            i0 = static_cast<size_t>(next - keys_.begin()) - 1;
+        }
+        cursor = static_cast<uint32_t>(i0);
+    }
+    return Segment(i0, time);
+}
+
+float AnimationCurve::Segment(size_t i0, float time) const {
+    size_t i1 = i0 + 1;
     const Keyframe& k0 = keys_[i0];
     const Keyframe& k1 = keys_[i1];
     float h = k1.time - k0.time;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -40,6 +41,20 @@ class AnimationCurve {
                                     float valueEnd);
 
     float Evaluate(float time) const;
+    // The same, starting from the segment of `cursor` (a key index the caller keeps between
+    // calls, 0 at first) and leaving there the segment `time` fell in: a curve sampled at a time
+    // moving on a little each frame finds its segment without a search.
+    float Evaluate(float time, uint32_t& cursor) const {
+        // Still in the same straight segment (most frames): no call.
+        size_t i = cursor;
+        if (interpolation == CurveInterpolation::Linear && i + 1 < keys_.size() &&
+            keys_[i].time <= time && time < keys_[i + 1].time) {
+            const Keyframe& a = keys_[i];
+            const Keyframe& b = keys_[i + 1];
+            return a.value + (b.value - a.value) * ((time - a.time) / (b.time - a.time));
+        }
+        return Find(time, cursor);
+    }
 
     // Adds a key in time order (after keys of the same time).
     void AddKey(float time, float value);
@@ -55,6 +70,10 @@ class AnimationCurve {
   private:
     // Slope of the spline at key `i` (smooth curves).
     float Tangent(size_t i) const;
+    // Evaluate(time, cursor) when the cursor's segment does not hold `time`, or is smooth.
+    float Find(float time, uint32_t& cursor) const;
+    // The value at `time` in the segment from key `i0` to the next.
+    float Segment(size_t i0, float time) const;
     std::vector<Keyframe> keys_;
 };
 

@@ -69,20 +69,28 @@ void Animator::OnDestroy() {
 void Animator::Bind() {
     boundRef_ = controller;
     bound_ = controller.get();
-    values_.clear();
-    paramIds_.clear();
-    paramTypes_.clear();
-    layers_.clear();
+    plan_ = bound_ ? &bound_->plan() : nullptr;
+    values_ = inline_;
+    spill_.clear();
+    layers_ = inlineLayers_;
+    layerCount_ = 0;
+    spillLayers_.clear();
+    poses_.clear();
     if (!bound_) return;
-    for (const AnimatorParameter& p : bound_->parameters) {
-        paramIds_.push_back(NameHash(p.name));
-        paramTypes_.push_back(p.type);
-        values_.push_back(p.type == AnimatorParameterType::Float ? p.defaultFloat
-                          : p.type == AnimatorParameterType::Int ? static_cast<float>(p.defaultInt)
-                                                                 : (p.defaultBool ? 1.0f : 0.0f));
+    const std::vector<float>& defaults = plan_->defaults;
+    if (defaults.size() > kInlineParams) {
+        spill_ = defaults;
+        values_ = spill_.data();
+    } else {
+        std::copy(defaults.begin(), defaults.end(), inline_);
     }
-    layers_.resize(bound_->layers.size());
-    for (size_t l = 0; l < layers_.size(); ++l)
+    layerCount_ = static_cast<uint32_t>(bound_->layers.size());
+    if (layerCount_ > kInlineLayers) {
+        spillLayers_.resize(layerCount_);
+        layers_ = spillLayers_.data();
+    }
+    poses_.resize(layerCount_);
+    for (size_t l = 0; l < layerCount_; ++l)
         Enter(static_cast<int>(l), bound_->layers[l].defaultState);
 }
 
@@ -106,10 +114,10 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 
 int Animator::WarnId(int32_t id, AnimatorParameterType type, const char* op) const {
     std::string why;
-    for (size_t i = 0; i < paramIds_.size() && why.empty(); ++i)
-        if (paramIds_[i] == id)
+    for (size_t i = 0; bound_ && i < bound_->parameters.size() && why.empty(); ++i)
+        if (NameHash(bound_->parameters[i].name) == id)
             why = "parameter \"" + bound_->parameters[i].name + "\" is a " +
-                  TypeName(paramTypes_[i]) + ", not a " + TypeName(type);
+                  TypeName(bound_->parameters[i].type) + ", not a " + TypeName(type);
     if (why.empty()) why = "no parameter of id " + std::to_string(id);
     std::string key = std::string(op) + ":#" + std::to_string(id);
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
@@ -121,27 +129,24 @@ int Animator::WarnId(int32_t id, AnimatorParameterType type, const char* op) con
 
 void Animator::SetFloat(std::string_view n, float v) {
     Sync();
-    if (int i = Param(n, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[size_t(i)] = v;
+    if (int i = Param(n, AnimatorParameterType::Float, "SetFloat"); i >= 0) Put(i, v);
 }
 void Animator::SetInteger(std::string_view n, int v) {
     Sync();
     if (int i = Param(n, AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        values_[size_t(i)] = static_cast<float>(v);
+        Put(i, static_cast<float>(v));
 }
 void Animator::SetBool(std::string_view n, bool v) {
     Sync();
-    if (int i = Param(n, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        values_[size_t(i)] = v ? 1.0f : 0.0f;
+    if (int i = Param(n, AnimatorParameterType::Bool, "SetBool"); i >= 0) Put(i, v ? 1.0f : 0.0f);
 }
 void Animator::SetTrigger(std::string_view n) {
     Sync();
-    if (int i = Param(n, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        values_[size_t(i)] = 1;
+    if (int i = Param(n, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Put(i, 1);
 }
 void Animator::ResetTrigger(std::string_view n) {
     Sync();
-    if (int i = Param(n, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        values_[size_t(i)] = 0;
+    if (int i = Param(n, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Put(i, 0);
 }
 float Animator::GetFloat(std::string_view n) const {
     int i = Param(n, AnimatorParameterType::Float, "GetFloat");
@@ -171,19 +176,20 @@ bool Animator::GetBool(int32_t id) const {
 void Animator::Enter(int layer, int state) {
     LayerState& ls = layers_[size_t(layer)];
     const AnimatorLayer& def = bound_->layers[size_t(layer)];
+    changed_ = true;
     ls.current = state;
     ls.time = 0;
     ls.next = -1;
     ls.transitionLeft = 0;
     const AnimatorStateDef& st = def.states[size_t(state)];
-    ls.currentPose = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+    poses_[size_t(layer)] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
     if (Tracing()) Trace::Add("animator-state", gameObject().Path(), def.name + ":" + st.name);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     Sync();
     if (!bound_) return;
-    for (size_t l = 0; l < layers_.size(); ++l) {
+    for (size_t l = 0; l < layerCount_; ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
         int s = bound_->layers[l].Find(state);
         if (s < 0) continue;
@@ -198,7 +204,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::Play(int32_t hash, int layer, float normalizedTime) {
     Sync();
     if (!bound_) return;
-    for (size_t l = 0; l < layers_.size(); ++l) {
+    for (size_t l = 0; l < layerCount_; ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
         const auto& states = bound_->layers[l].states;
         for (size_t s = 0; s < states.size(); ++s)
@@ -213,7 +219,7 @@ void Animator::Play(int32_t hash, int layer, float normalizedTime) {
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     AnimatorStateInfo info;
-    if (!bound_ || layer < 0 || size_t(layer) >= layers_.size() || state < 0) return info;
+    if (!bound_ || layer < 0 || size_t(layer) >= layerCount_ || state < 0) return info;
     const AnimatorStateDef& s = bound_->layers[size_t(layer)].states[size_t(state)];
     info.shortNameHash = s.shortNameHash;
     info.fullPathHash = s.fullPathHash;
@@ -226,15 +232,15 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    if (layer < 0 || size_t(layer) >= layers_.size()) return {};
+    if (layer < 0 || size_t(layer) >= layerCount_) return {};
     return Info(layer, layers_[size_t(layer)].current, layers_[size_t(layer)].time);
 }
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    if (layer < 0 || size_t(layer) >= layers_.size()) return {};
+    if (layer < 0 || size_t(layer) >= layerCount_) return {};
     return Info(layer, layers_[size_t(layer)].next, layers_[size_t(layer)].nextTime);
 }
 bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && size_t(layer) < layers_.size() && layers_[size_t(layer)].next >= 0;
+    return layer >= 0 && size_t(layer) < layerCount_ && layers_[size_t(layer)].next >= 0;
 }
 
 bool Animator::Plays(const AnimatorStateDef& s, std::string_view clip) const {
@@ -243,7 +249,7 @@ bool Animator::Plays(const AnimatorStateDef& s, std::string_view clip) const {
 
 bool Animator::IsPlayingClip(std::string_view clip) const {
     if (!IsPlayingAny()) return false;
-    for (size_t l = 0; l < layers_.size(); ++l) {
+    for (size_t l = 0; l < layerCount_; ++l) {
         const AnimatorLayer& def = bound_->layers[l];
         const LayerState& ls = layers_[l];
         if (Plays(def.states[size_t(ls.current)], clip)) return true;
@@ -253,13 +259,13 @@ bool Animator::IsPlayingClip(std::string_view clip) const {
 }
 
 bool Animator::IsPlayingAny() const {
-    return listed_ && bound_ && controller.get() == bound_ && !layers_.empty();
+    return listed_ && bound_ && controller.get() == bound_ && layerCount_ > 0;
 }
 
 std::string Animator::DescribePlaying() const {
     if (!IsPlayingAny()) return "stopped";
     std::string s;
-    for (size_t l = 0; l < layers_.size(); ++l) {
+    for (size_t l = 0; l < layerCount_; ++l) {
         const AnimatorLayer& def = bound_->layers[l];
         const LayerState& ls = layers_[l];
         s += (s.empty() ? "playing '" : ", '") + def.states[size_t(ls.current)].name + "'";
@@ -269,43 +275,65 @@ std::string Animator::DescribePlaying() const {
 }
 
 std::string Animator::currentState() const {
-    if (!bound_ || layers_.empty()) return {};
+    if (!bound_ || layerCount_ == 0) return {};
     return bound_->layers[0].states[size_t(layers_[0].current)].name;
 }
 
-bool Animator::Holds(const AnimatorTransition& t, const LayerState& ls, const AnimatorLayer& layer,
-                     float prevTime) const {
-    if (t.from < 0 && t.to == ls.current && !t.canTransitionToSelf) return false;
-    for (const AnimatorCondition& c : t.conditions) {
-        float v = values_[size_t(c.parameter)];
-        bool ok = false;
-        switch (c.mode) {
-            case AnimatorConditionMode::If:
-                ok = v != 0;
-                break;
-            case AnimatorConditionMode::IfNot:
-                ok = v == 0;
-                break;
-            case AnimatorConditionMode::Greater:
-                ok = v > c.threshold;
-                break;
-            case AnimatorConditionMode::Less:
-                ok = v < c.threshold;
-                break;
-            case AnimatorConditionMode::Equals:
-                ok = v == c.threshold;
-                break;
-            case AnimatorConditionMode::NotEqual:
-                ok = v != c.threshold;
-                break;
+void Animator::Finish(size_t l) {
+    LayerState& ls = layers_[l];
+    changed_ = true;
+    const AnimatorStateDef& st = bound_->layers[l].states[size_t(ls.next)];
+    ls.current = ls.next;
+    ls.time = ls.nextTime;
+    ls.next = -1;
+    ls.transitionLeft = 0;
+    poses_[l] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+}
+
+void Animator::AdvanceAll(const std::vector<Animator*>& list, float dt) {
+    // Indexed: a state entered may switch components on or off, which edits the list.
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
+}
+
+void Animator::Fire(size_t l, const AnimatorPlan::Transition& t) {
+    changed_ = true;
+    if (t.resetsTriggers)
+        for (uint32_t c = t.firstCondition; c < t.endCondition; ++c) {
+            uint32_t p = plan_->conditions[c].parameter;
+            if (plan_->paramTypes[p] == AnimatorParameterType::Trigger) values_[p] = 0;
         }
-        if (!ok) return false;
+    if (t.duration <= 0) {
+        Enter(static_cast<int>(l), t.to);
+        return;
+    }
+    LayerState& ls = layers_[l];
+    ls.next = t.to;
+    ls.nextTime = 0;
+    ls.transitionLeft = t.duration;
+    if (Tracing()) {
+        const AnimatorLayer& layer = bound_->layers[l];
+        Trace::Add("animator-state", gameObject().Path(),
+                   layer.name + ":" + layer.states[size_t(t.to)].name);
+    }
+}
+
+namespace {
+// Whether a transition's conditions all hold, and its exit time has come if it has one.
+inline bool Holds(const AnimatorPlan& plan, const AnimatorPlan::Transition& t,
+                  const AnimatorPlan::State& from, const float* values, float time,
+                  float prevTime) {
+    for (uint32_t i = t.firstCondition; i < t.endCondition; ++i) {
+        const AnimatorPlan::Condition& c = plan.conditions[i];
+        float v = values[c.parameter];
+        // The comparison's outcome as bits, tested against the mode's mask: no jump per mode.
+        unsigned outcome = unsigned(v > c.threshold) | unsigned(v < c.threshold) << 1 |
+                           unsigned(v == c.threshold) << 2 | unsigned(v != v) << 3;
+        if (!(outcome & c.accepts)) return false;
     }
     if (t.hasExitTime) {
-        const AnimatorStateDef& s = layer.states[size_t(ls.current)];
-        float now = Normalized(s, ls.time);
-        float prev = Normalized(s, prevTime);
-        if (s.loop && t.exitTime < 1) {
+        float now = from.length > 0 ? time / from.length : 1;
+        float prev = from.length > 0 ? prevTime / from.length : 1;
+        if (t.oncePerLoop) {
             // Once per loop, in the frame the state's time passes the exit point.
             if (std::floor(prev - t.exitTime) >= std::floor(now - t.exitTime)) return false;
         } else if (now < t.exitTime) {
@@ -314,70 +342,38 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerState& ls, const An
     }
     return true;
 }
-
-void Animator::Finish(size_t l) {
-    LayerState& ls = layers_[l];
-    const AnimatorStateDef& st = bound_->layers[l].states[size_t(ls.next)];
-    ls.current = ls.next;
-    ls.time = ls.nextTime;
-    ls.next = -1;
-    ls.transitionLeft = 0;
-    ls.currentPose = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
-}
-
-void Animator::AdvanceAll(const std::vector<Animator*>& list, float dt) {
-    // Indexed: a state entered may switch components on or off, which edits the list.
-    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
-}
+}  // namespace
 
 void Animator::Advance(float dt) {
     Sync();
     if (!bound_) return;
-    for (size_t l = 0; l < layers_.size(); ++l) {
+    const AnimatorPlan& plan = *plan_;
+    // With the same parameters and states as when the transitions were last checked, only the
+    // ones that wait for an exit time can start now.
+    const bool changed = changed_;
+    changed_ = false;
+    for (size_t l = 0; l < layerCount_; ++l) {
         LayerState& ls = layers_[l];
-        const AnimatorLayer& layer = bound_->layers[l];
-        const AnimatorStateDef& cur = layer.states[size_t(ls.current)];
+        const AnimatorPlan::State* states = plan.states.data() + plan.firstState[l];
+        const AnimatorPlan::State& cur = states[ls.current];
         // The time before this frame's step; exit-time transitions compare it with the new one.
         float prev = ls.time;
         ls.time += dt * speed * cur.speed;
         if (ls.next >= 0) {
-            ls.nextTime += dt * speed * layer.states[size_t(ls.next)].speed;
+            ls.nextTime += dt * speed * states[ls.next].speed;
             ls.transitionLeft -= dt;
             if (ls.transitionLeft <= 1e-5f) Finish(l);  // float steps of a frame
-        } else {
-            const AnimatorTransition* fire = nullptr;
-            for (const AnimatorTransition& t : layer.anyState)
-                if (Holds(t, ls, layer, prev)) {
-                    fire = &t;
+        } else if (changed || cur.timed) {
+            const AnimatorPlan::Transition* t = plan.transitions.data() + cur.firstTransition;
+            const AnimatorPlan::Transition* end = plan.transitions.data() + cur.endTransition;
+            for (; t != end; ++t)
+                if (Holds(plan, *t, cur, values_, ls.time, prev)) {
+                    Fire(l, *t);
                     break;
                 }
-            if (!fire)
-                for (const AnimatorTransition& t : layer.fromState[size_t(ls.current)])
-                    if (Holds(t, ls, layer, prev)) {
-                        fire = &t;
-                        break;
-                    }
-            if (fire) {
-                for (const AnimatorCondition& c : fire->conditions)
-                    if (bound_->parameters[size_t(c.parameter)].type ==
-                        AnimatorParameterType::Trigger)
-                        values_[size_t(c.parameter)] = 0;
-                if (fire->duration <= 0) {
-                    Enter(static_cast<int>(l), fire->to);
-                } else {
-                    ls.next = fire->to;
-                    ls.nextTime = 0;
-                    ls.transitionLeft = fire->duration;
-                    if (Tracing())
-                        Trace::Add("animator-state", gameObject().Path(),
-                                   layer.name + ":" + layer.states[size_t(fire->to)].name);
-                }
-            }
         }
-        const AnimatorStateDef& now = layer.states[size_t(ls.current)];
-        if (now.clip)
-            ls.currentPose.Sample(WrapTime(ls.time, now.clip->length,
-                                           now.loop ? WrapMode::Loop : WrapMode::ClampForever));
+        const AnimatorPlan::State& now = states[ls.current];
+        if (now.clip) poses_[l].Sample(WrapTime(ls.time, now.clip->length, now.wrap));
     }
 }
 

@@ -84,7 +84,7 @@ class Animator : public Behaviour, public Playable {
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerCount() const { return static_cast<int>(layerCount_); }
 
     // The name of the first layer's current state (empty without a controller).
     std::string currentState() const;
@@ -111,7 +111,6 @@ class Animator : public Behaviour, public Playable {
         int next = -1;   // the state being transitioned to
         float nextTime = 0;
         float transitionLeft = 0;  // seconds
-        BoundClip currentPose;
     };
     void Bind();
     // Binds a controller assigned since the last bind. An assignment is told by the link's bytes
@@ -125,27 +124,40 @@ class Animator : public Behaviour, public Playable {
     int Param(std::string_view name, AnimatorParameterType type, const char* op) const;
     // The index of the parameter of hash `id` and type `type`; -1 (and a warning once) if none.
     int ParamById(int32_t id, AnimatorParameterType type, const char* op) const {
-        for (size_t i = 0; i < paramIds_.size(); ++i)
-            if (paramIds_[i] == id && paramTypes_[i] == type) return static_cast<int>(i);
-        return WarnId(id, type, op);
+        int i = plan_ ? plan_->Find(AnimatorPlan::ParamKey(type, id)) : -1;
+        return i >= 0 ? i : WarnId(id, type, op);
     }
     int WarnId(int32_t id, AnimatorParameterType type, const char* op) const;
     void Store(int32_t id, AnimatorParameterType type, float v, const char* op) {
         Sync();
-        if (int i = ParamById(id, type, op); i >= 0) values_[size_t(i)] = v;
+        if (int i = ParamById(id, type, op); i >= 0) Put(i, v);
+    }
+    void Put(int i, float v) {
+        if (values_[size_t(i)] == v) return;
+        values_[size_t(i)] = v;
+        changed_ = true;
     }
     bool Plays(const AnimatorStateDef& s, std::string_view clip) const;
-    bool Holds(const AnimatorTransition& t, const LayerState& ls, const AnimatorLayer& layer,
-               float prevTime) const;
+    void Fire(size_t layer, const AnimatorPlan::Transition& t);
     void Enter(int layer, int state);
     AnimatorStateInfo Info(int layer, int state, float time) const;
     void Finish(size_t layer);
+    // What a frame and the parameter setters use sits together here, for a controller of up to
+    // kInlineParams parameters and kInlineLayers layers (most) in the component itself: a frame
+    // of many animators reads no other memory of theirs.
+    static constexpr size_t kInlineParams = 8, kInlineLayers = 2;
+    Ref<AnimatorController> boundRef_;    // `controller` as it was when bound
+    const AnimatorPlan* plan_ = nullptr;  // bound_'s
+    float* values_ = inline_;             // per parameter; bools and triggers as 0/1
+    LayerState* layers_ = inlineLayers_;
+    uint32_t layerCount_ = 0;
+    bool changed_ = true;  // a parameter or a state changed since the transitions were checked
+    float inline_[kInlineParams] = {};
+    LayerState inlineLayers_[kInlineLayers];
     const AnimatorController* bound_ = nullptr;
-    Ref<AnimatorController> boundRef_;  // `controller` as it was when bound
-    std::vector<float> values_;         // per parameter; bools and triggers as 0/1
-    std::vector<int32_t> paramIds_;     // per parameter: NameHash of its name
-    std::vector<AnimatorParameterType> paramTypes_;
-    std::vector<LayerState> layers_;
+    std::vector<float> spill_;
+    std::vector<LayerState> spillLayers_;
+    std::vector<BoundClip> poses_;  // per layer: the current state's clip on this object
     bool listed_ = false;
     mutable std::vector<std::string> warned_;  // unknown parameter names, warned once
 };

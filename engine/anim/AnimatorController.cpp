@@ -189,7 +189,78 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         c->layers.push_back(std::move(layer));
     }
     if (c->layers.empty()) throw SceneError("a controller needs a layer");
+    c->Compile();
     return c;
+}
+
+uint32_t AnimatorPlan::Condition::Accepts(AnimatorConditionMode mode) {
+    constexpr uint32_t greater = 1, less = 2, equal = 4, unordered = 8;
+    switch (mode) {
+        case AnimatorConditionMode::If:  // v != 0
+        case AnimatorConditionMode::NotEqual:
+            return greater | less | unordered;
+        case AnimatorConditionMode::IfNot:  // v == 0
+        case AnimatorConditionMode::Equals:
+            return equal;
+        case AnimatorConditionMode::Greater:
+            return greater;
+        case AnimatorConditionMode::Less:
+            return less;
+    }
+    return 0;
+}
+
+void AnimatorController::Compile() {
+    AnimatorPlan p;
+    for (const AnimatorParameter& par : parameters) {
+        p.paramKeys.push_back(AnimatorPlan::ParamKey(par.type, NameHash(par.name)));
+        p.paramTypes.push_back(par.type);
+        p.defaults.push_back(par.type == AnimatorParameterType::Float ? par.defaultFloat
+                             : par.type == AnimatorParameterType::Int
+                                 ? static_cast<float>(par.defaultInt)
+                                 : (par.defaultBool ? 1.0f : 0.0f));
+    }
+    auto add = [&](const AnimatorTransition& t, const AnimatorStateDef& from) {
+        AnimatorPlan::Transition pt{};
+        pt.firstCondition = static_cast<uint32_t>(p.conditions.size());
+        for (const AnimatorCondition& c : t.conditions) {
+            bool flag =
+                c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
+            p.conditions.push_back({static_cast<uint32_t>(c.parameter),
+                                    AnimatorPlan::Condition::Accepts(c.mode),
+                                    flag ? 0.0f : c.threshold});
+            pt.resetsTriggers |=
+                parameters[size_t(c.parameter)].type == AnimatorParameterType::Trigger;
+        }
+        pt.endCondition = static_cast<uint32_t>(p.conditions.size());
+        pt.to = t.to;
+        pt.exitTime = t.exitTime;
+        pt.duration = t.duration;
+        pt.hasExitTime = t.hasExitTime;
+        pt.oncePerLoop = from.loop && t.exitTime < 1;
+        p.transitions.push_back(pt);
+    };
+    for (const AnimatorLayer& layer : layers) {
+        p.firstState.push_back(static_cast<uint32_t>(p.states.size()));
+        for (size_t s = 0; s < layer.states.size(); ++s) {
+            const AnimatorStateDef& def = layer.states[s];
+            AnimatorPlan::State ps{};
+            ps.firstTransition = static_cast<uint32_t>(p.transitions.size());
+            for (const AnimatorTransition& t : layer.anyState)
+                if (t.to != static_cast<int>(s) || t.canTransitionToSelf) add(t, def);
+            if (s < layer.fromState.size())
+                for (const AnimatorTransition& t : layer.fromState[s]) add(t, def);
+            ps.endTransition = static_cast<uint32_t>(p.transitions.size());
+            for (uint32_t t = ps.firstTransition; t < ps.endTransition; ++t)
+                ps.timed |= p.transitions[t].hasExitTime;
+            ps.speed = def.speed;
+            ps.length = def.length;
+            ps.clip = def.clip;
+            ps.wrap = def.loop ? WrapMode::Loop : WrapMode::ClampForever;
+            p.states.push_back(ps);
+        }
+    }
+    plan_ = std::move(p);
 }
 
 }  // namespace engine

@@ -63,6 +63,56 @@ struct AnimatorLayer {
     int Find(std::string_view state) const;
 };
 
+// A controller laid out for the per-frame step of its animators: every state's candidate
+// transitions (the layer's any-state ones that may leave it, then its own, each in the order
+// written) in one array, their conditions in another, the parameters as (type, hash) keys. An
+// any-state transition into the state itself is left out of that state's list unless it may
+// transition to itself.
+struct AnimatorPlan {
+    // A condition as the outcomes of comparing the parameter with `threshold` that pass it:
+    // bit 0 greater, 1 less, 2 equal, 3 unordered (a NaN). If and IfNot compare with 0.
+    struct Condition {
+        uint32_t parameter;
+        uint32_t accepts;
+        float threshold;
+        static uint32_t Accepts(AnimatorConditionMode mode);
+    };
+    struct Transition {
+        uint32_t firstCondition, endCondition;
+        int to;
+        float exitTime, duration;
+        bool hasExitTime;
+        bool oncePerLoop;  // a looping source state and an exit time below 1
+        bool resetsTriggers;
+    };
+    struct State {
+        uint32_t firstTransition, endTransition;
+        float speed;
+        float length;  // a state of no length is always at its normalized time 1
+        const AnimationClip* clip;
+        WrapMode wrap;
+        bool timed;  // one of its transitions waits for an exit time  // Loop for a looping state,
+                     // ClampForever otherwise
+    };
+    std::vector<uint64_t> paramKeys;  // per parameter: ParamKey(its type, its name's hash)
+    std::vector<AnimatorParameterType> paramTypes;
+    std::vector<float> defaults;       // per parameter; bools and triggers as 0/1
+    std::vector<uint32_t> firstState;  // per layer, into `states`
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+    std::vector<Condition> conditions;
+
+    static constexpr uint64_t ParamKey(AnimatorParameterType type, int32_t hash) {
+        return (uint64_t(type) << 32) | uint32_t(hash);
+    }
+    // The index of the parameter of that type and hash, -1 if none.
+    int Find(uint64_t key) const {
+        for (size_t i = 0; i < paramKeys.size(); ++i)
+            if (paramKeys[i] == key) return static_cast<int>(i);
+        return -1;
+    }
+};
+
 // A state machine asset (assets.json section "controllers").
 class AnimatorController : public Asset {
   public:
@@ -70,8 +120,15 @@ class AnimatorController : public Asset {
     std::vector<AnimatorLayer> layers;
 
     int FindParameter(std::string_view name) const;
+    // The plan of the parameters, layers and transitions as they are now; FromJson makes it,
+    // code that edits a controller afterwards calls it again.
+    void Compile();
+    const AnimatorPlan& plan() const { return plan_; }
     static std::unique_ptr<AnimatorController> FromJson(const nlohmann::json& j,
                                                         const AssetDatabase& db);
+
+  private:
+    AnimatorPlan plan_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -66,8 +67,14 @@ constexpr auto EnumNames(FillMethod) {
 }
 
 // A sprite in a rectangle. A Filled image shows only `fillAmount` (0 to 1) of it, growing from
-// `fillOrigin` (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; radial: the corner or
-// edge it turns from) in the direction of `fillMethod`.
+// `fillOrigin` in the direction of `fillMethod`:
+//   Horizontal: 0 left, 1 right.  Vertical: 0 bottom, 1 top.
+//   Radial90, a quarter turn about a corner: 0 bottom left, 1 top left, 2 top right,
+//     3 bottom right.
+//   Radial180, a half turn about the middle of an edge: 0 bottom, 1 left, 2 top, 3 right.
+//   Radial360, a whole turn about the centre, starting towards an edge: 0 bottom, 1 right,
+//     2 top, 3 left.
+// A radial fill turns clockwise on the screen with `fillClockwise`, else the other way.
 class Image : public Graphic {
   public:
     Ref<Sprite> sprite;
@@ -80,6 +87,10 @@ class Image : public Graphic {
     void SetFillAmount(float f) { fillAmount_ = Mathf::Clamp01(f); }
     // The part of the rectangle a Horizontal or Vertical fill covers (the whole rect otherwise).
     Rect FilledRect(const Rect& r) const;
+    // The outline of what a Filled image shows of `r`, as a convex polygon in order round it
+    // (the pivot of a radial fill first, so it draws as a triangle fan); empty when nothing
+    // shows, the four corners of the rectangle for an image that is not filled.
+    std::vector<Vec2> FillShape(const Rect& r) const;
     const char* kind() const override { return "image"; }
 
     void Awake() { fillAmount_ = Mathf::Clamp01(fillAmount_); }

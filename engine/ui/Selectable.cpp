@@ -9,6 +9,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -37,12 +38,43 @@ float Slider::Fit(float v) const {
 
 void Slider::SetValueWithoutNotify(float v) {
     value_ = Fit(v);
+    UpdateVisuals();
+}
+
+void Slider::Awake() {
+    value_ = Fit(value_);
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const float t = normalizedValue();
+    auto axis = [vertical](Vec2& v) -> float& { return vertical ? v.y : v.x; };
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMin = {0, 0};
+        fill->anchorMax = {1, 1};
+        if (reverse)
+            axis(fill->anchorMin) = 1 - t;
+        else
+            axis(fill->anchorMax) = t;
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        handle->anchorMin = {0, 0};
+        handle->anchorMax = {1, 1};
+        axis(handle->anchorMin) = axis(handle->anchorMax) = reverse ? 1 - t : t;
+    }
 }
 
 void Slider::SetValue(float v) {
     float nv = Fit(v);
-    if (nv == value_) return;
+    const bool changed = nv != value_;
     value_ = nv;
+    // The look follows even an unchanged value: a fill or handle set since is placed too.
+    UpdateVisuals();
+    if (!changed) return;
     Trace::Add("ui-value", gameObject().Path(), fmt::format("{:g}", value_));
     onValueChanged.Invoke(value_);
 }
@@ -85,6 +117,8 @@ void Slider::PointerDrag(Vec2 at, const Rect& rect) {
 
 void Slider::Describe(ClassBuilder<Slider>& c) {
     c.field("interactable", &Slider::interactable)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)

@@ -59,11 +59,20 @@ constexpr auto EnumNames(SliderDirection) {
                       std::pair{"TopToBottom", SliderDirection::TopToBottom}};
 }
 
+class RectTransform;
+
 // A value between `minValue` and `maxValue`, set by dragging along the slider's rectangle.
 // With `wholeNumbers` the value is rounded to the nearest whole number (halves to even).
 // `onValueChanged` is called with the new value whenever it changes.
+//
+// What a player sees follows the value: the anchors of `fillRect` (the bar, usually a child)
+// span from the start of the slider's direction to the normalized value, and those of
+// `handleRect` (the knob) sit at the value across the whole height (or width) of the slider,
+// so a layout places them. Their own size and position add to the anchors as usual.
 class Slider : public Selectable {
   public:
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -85,7 +94,10 @@ class Slider : public Selectable {
 
     void PointerDown(Vec2 at, const Rect& rect) override;
     void PointerDrag(Vec2 at, const Rect& rect) override;
-    void Awake() { value_ = Fit(value_); }
+    void Awake();
+    void OnEnable() { UpdateVisuals(); }
+    // Sets the anchors of the fill and the handle from the value (done on every change).
+    void UpdateVisuals();
 
     static void Describe(ClassBuilder<Slider>& c);
 

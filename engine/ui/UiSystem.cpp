@@ -121,7 +121,10 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
         if (auto* t = dynamic_cast<const Text*>(el.graphic)) d.text = t->text();
         if (auto* img = dynamic_cast<const Image*>(el.graphic)) {
             d.rect = img->FilledRect(el.rect);
-            if (img->type == ImageType::Filled) d.fill = img->fillAmount();
+            if (img->type == ImageType::Filled) {
+                d.fill = img->fillAmount();
+                d.shape = img->FillShape(el.rect);
+            }
         }
         out.push_back(std::move(d));
     }

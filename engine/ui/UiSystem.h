@@ -28,6 +28,9 @@ struct UiDrawItem {
     Color color;
     std::string text;  // a text's content
     float fill = 1;    // a filled image's amount, 1 otherwise
+    // A filled image's outline (Image::FillShape): the part of `rect` it shows, a triangle fan
+    // about the first point; empty for other graphics and for a fill of nothing.
+    std::vector<Vec2> shape;
 };
 
 // Lays out the canvases of a world, finds the graphic under a pointer and hands the pointer to

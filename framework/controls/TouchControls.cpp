@@ -46,6 +46,7 @@ void TouchControls::Press(Control c) {
 
 void TouchControls::Poll() {
     interactPressed_ = recordPressed_ = false;
+    lookDelta_ = {};
     bool runHeld = false;
     std::map<int, Control> still;
     for (int i = 0; i < Input::touchCount(); ++i) {
@@ -73,6 +74,7 @@ void TouchControls::Poll() {
         const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         if (!lifted) still.insert(*it);
         if (it->second == Control::Run && !lifted) runHeld = Live(runObject);
+        if (it->second == Control::Look) lookDelta_ = lookDelta_ + t.deltaPosition;
     }
     fingers_ = std::move(still);
     if (!fingers_.count(moveFinger_)) moveFinger_ = -1;
@@ -107,7 +109,7 @@ void TouchControls::Poll() {
 void TouchControls::OnDisable() {
     fingers_.clear();
     moveFinger_ = lookFinger_ = -1;
-    move_ = {};
+    move_ = lookDelta_ = {};
     running_ = interactPressed_ = recordPressed_ = false;
 }
 
@@ -128,6 +130,7 @@ void TouchControls::Describe(ClassBuilder<TouchControls>& c) {
         .property("moveY", &TouchControls::moveY)
         .property("running", &TouchControls::running)
         .property("looking", &TouchControls::looking)
+        .property("lookDelta", &TouchControls::lookDelta)
         .property("interactPressed", &TouchControls::interactPressed)
         .property("recordPressed", &TouchControls::recordPressed);
 }

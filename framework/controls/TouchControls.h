@@ -41,6 +41,10 @@ class TouchControls : public engine::Behaviour {
     engine::Vec2 move() const { return move_; }
     bool running() const { return running_; }
     bool looking() const { return lookFinger_ >= 0; }
+    // This frame's movement in pixels of the finger on the look area (zero when none): what the
+    // look control turns the view by. A finger on a button lying over the look area is the
+    // button's and does not look.
+    engine::Vec2 lookDelta() const { return lookDelta_; }
     bool interactPressed() const { return interactPressed_; }
     bool recordPressed() const { return recordPressed_; }
 
@@ -54,7 +58,7 @@ class TouchControls : public engine::Behaviour {
 
     std::map<int, Control> fingers_;  // finger id -> the control it landed on
     int moveFinger_ = -1, lookFinger_ = -1;
-    engine::Vec2 moveOrigin_, move_;
+    engine::Vec2 moveOrigin_, move_, lookDelta_;
     bool running_ = false, interactPressed_ = false, recordPressed_ = false;
 };
 

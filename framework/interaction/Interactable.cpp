@@ -5,6 +5,7 @@
 #include "framework/camera/FirstPersonCamera.h"
 #include "framework/player/FirstPersonController.h"
 #include "framework/player/PlayerEventHandler.h"
+#include "framework/player/WeaponHandler.h"
 
 namespace framework {
 
@@ -24,6 +25,7 @@ void Interactable::FindPlayer(PlayerEventHandler* p) {
     player = p;
     if (!characterController) characterController = p->GetComponent<FirstPersonController>();
     if (!playerCamera) playerCamera = p->GetComponentInChildren<FirstPersonCamera>();
+    if (!weaponHandler) weaponHandler = p->weaponHandler();
 }
 
 bool Interactable::AcceptsPlayer(const PlayerEventHandler& p) const {

@@ -11,6 +11,7 @@ namespace framework {
 class PlayerEventHandler;
 class FirstPersonController;
 class FirstPersonCamera;
+class WeaponHandler;
 
 // How the interact control treats an interactable.
 enum class InteractionType {
@@ -31,7 +32,7 @@ constexpr auto EnumNames(InteractionType) {
 //
 // A derived item that has its own Start calls Interactable::Start() first: the set-up caches the
 // own transform and finds the player (the object tagged "Player") with its event handler,
-// controller and first-person camera.
+// controller, first-person camera and weapon handler.
 class Interactable : public engine::Behaviour {
   public:
     InteractionType interactionType = InteractionType::Normal;
@@ -48,6 +49,7 @@ class Interactable : public engine::Behaviour {
     engine::Ref<PlayerEventHandler> player;
     engine::Ref<FirstPersonController> characterController;
     engine::Ref<FirstPersonCamera> playerCamera;
+    engine::Ref<WeaponHandler> weaponHandler;
 
     void Start();
 

@@ -2,12 +2,32 @@
 
 #include <algorithm>
 
+#include "framework/controls/TouchControls.h"
+
 namespace framework {
 
 using namespace engine;
 
+void TouchLook::Start() {
+    if (!controls)
+        if (GameObject* root = GameObject::FindWithTag("Panelroot"))
+            controls = root->GetComponent<TouchControls>();
+}
+
 void TouchLook::Update() {
     Vec2 raw{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    if (controls) {
+        fingers_.clear();
+        // Controls switched off (a cinematic, a menu) take the fingers with them.
+        if (controls->isActiveAndEnabled()) raw = raw + controls->lookDelta();
+    } else {
+        raw = raw + OwnFingers();
+    }
+    lookVector = {raw.x * horizontalSensitivity, raw.y * verticalSensitivity};
+}
+
+Vec2 TouchLook::OwnFingers() {
+    Vec2 raw;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
@@ -29,7 +49,7 @@ void TouchLook::Update() {
             if (Input::GetTouch(i).fingerId == id) return false;
         return true;
     });
-    lookVector = {raw.x * horizontalSensitivity, raw.y * verticalSensitivity};
+    return raw;
 }
 
 void TouchLook::OnDisable() {
@@ -40,7 +60,8 @@ void TouchLook::OnDisable() {
 void TouchLook::Describe(ClassBuilder<TouchLook>& c) {
     c.field("horizontalSensitivity", &TouchLook::horizontalSensitivity)
         .field("verticalSensitivity", &TouchLook::verticalSensitivity)
-        .field("lookArea", &TouchLook::lookArea);
+        .field("lookArea", &TouchLook::lookArea)
+        .field("controls", &TouchLook::controls);
 }
 
 }  // namespace framework

@@ -7,6 +7,7 @@
 #include "framework/interaction/Interactable.h"
 #include "framework/interaction/InteractionManager.h"
 #include "framework/player/FirstPersonController.h"
+#include "framework/player/WeaponHandler.h"
 
 namespace framework {
 
@@ -30,15 +31,27 @@ void PlayerEventHandler::SwitchWeapon(int index) {
         Log::Error(gameObject().Path() + ": no weapon has the index " + std::to_string(index));
         return;
     }
+    WeaponHandler* hand = weaponHandler();
+    if (hand && !hand->HasWeapon(index)) {
+        Log::Error(gameObject().Path() + ": no weapon has the index " + std::to_string(index) +
+                   " (the player has " + std::to_string(hand->weaponCount()) + ")");
+        return;
+    }
     if (switch_.running()) StopSequence(switch_);
     switching_ = true;
+    if (hand) hand->Show(0);  // the weapon in hand is put away first
     switch_ = StartSequence(WeaponSwitch(index));
+}
+
+WeaponHandler* PlayerEventHandler::weaponHandler() const {
+    return GetComponentInChildren<WeaponHandler>(true);
 }
 
 Sequence PlayerEventHandler::WeaponSwitch(int index) {
     co_await Wait(weaponSwitchTime);
     currentWeapon_ = index;
     switching_ = false;
+    if (WeaponHandler* hand = weaponHandler()) hand->Show(index);
     Trace::Add("weapon-switch", gameObject().Path(), std::to_string(index));
     // A listener may register or unregister others while it is told.
     std::vector<Ref<GameObject>> told = listeners_;

@@ -11,6 +11,7 @@ namespace framework {
 
 class Interactable;
 class InteractionManager;
+class WeaponHandler;
 
 // Whether a frame is running, for presses made between frames (by the runner or a test): those
 // count for the next frame. Installed by RegisterPlayer.
@@ -36,7 +37,8 @@ class PlayerEventHandler : public engine::Behaviour {
     void StartInteract();
     // The weapon-switch activity: after `weaponSwitchTime` the weapon `index` (0: none) is in
     // hand and every registered listener is called by the name kWeaponSwitchEnded. Asking
-    // again while a switch runs replaces it; a negative index is refused.
+    // again while a switch runs replaces it; a negative index, or one the player's weapon
+    // handler has no weapon for, is refused.
     void SwitchWeapon(int index);
     bool switchingWeapon() const { return switching_; }
     int currentWeapon() const { return currentWeapon_; }
@@ -71,6 +73,8 @@ class PlayerEventHandler : public engine::Behaviour {
     bool dead() const;                   // the damage handler on the player says so
 
     InteractionManager* interactionManager() const;
+    // The weapon handler on the player or among its children (inactive ones too), or null.
+    WeaponHandler* weaponHandler() const;
 
     static void Describe(engine::ClassBuilder<PlayerEventHandler>& c);
 

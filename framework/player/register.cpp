@@ -6,6 +6,7 @@
 #include "framework/player/FirstPersonController.h"
 #include "framework/player/PlayerEventHandler.h"
 #include "framework/player/PlayerInput.h"
+#include "framework/player/WeaponHandler.h"
 
 namespace framework {
 
@@ -14,6 +15,7 @@ void RegisterPlayer(engine::Setup& s) {
     r.Register<FirstPersonController>();
     r.Register<PlayerEventHandler>();
     r.Register<PlayerInput>();
+    r.Register<WeaponHandler>();
     if (!s.running()) return;
     PlayerFrame& frame = s.services().Emplace<PlayerFrame>();
     s.frame().Add(engine::FramePhase::Time, 1000, "framework.frameBegins",

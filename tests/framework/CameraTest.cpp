@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerRig.h"
+#include "framework/controls/TouchControls.h"
 
 using namespace fwtest;
 
@@ -47,6 +48,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchLookTurns,
                                            LookCase{"ClampedDown", 1, 1, {0, -200}, 0, 80},
                                            LookCase{"ClampedUp", 1, 1, {0, 200}, 0, -80}),
                          [](const auto& info) { return std::string(info.param.title); });
+
+// With the on-screen controls under "Panelroot", the finger that looks is theirs: one on their
+// look area turns the view, one on a button over it or on the move pad does not, whatever the
+// look control's own area says.
+struct PanelCase {
+    const char* title;
+    Vec2 from, swipe;
+    float yaw, pitch;
+};
+class PanelLook : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PanelLook, OnlyTheControlsLookAreaTurnsTheView) {
+    const PanelCase& c = GetParam();
+    Rig r;
+    GameObject& panel = r.w.Create("Panelroot");
+    panel.tag = "Panelroot";
+    TouchControls& controls = panel.Add<TouchControls>();
+    controls.lookArea = {640, 0, 640, 720};
+    controls.interactButton = {1120, 300, 120, 120};
+    r.look.lookArea = {0, 0, 1, 1};  // would take any finger by itself
+    r.look.horizontalSensitivity = 0.5f;
+    r.look.verticalSensitivity = 0.25f;
+    Swipe(r, c.from, c.from + c.swipe);
+    EXPECT_EQ(r.look.controls.get(), &controls);
+    EXPECT_NEAR(r.yaw(), c.yaw, 1e-3);
+    EXPECT_NEAR(r.camera.pitch(), c.pitch, 1e-3);
+    // Switched off, the controls take their fingers with them.
+    controls.SetEnabled(false);
+    Swipe(r, c.from, c.from + c.swipe);
+    EXPECT_NEAR(r.yaw(), c.yaw, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelLook,
+    ::testing::Values(PanelCase{"LookArea", {900, 300}, {60, -40}, 30, 10},
+                      PanelCase{"InteractButtonOverTheLookArea", {1180, 360}, {60, -40}, 0, 0},
+                      PanelCase{"MovePad", {200, 200}, {60, -40}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CameraLook, TheMouseAxesTurnTheViewAtTheSameSensitivity) {
     Rig r;

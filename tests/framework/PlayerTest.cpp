@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerRig.h"
+#include "framework/player/WeaponHandler.h"
 
 using namespace fwtest;
 
@@ -77,6 +78,54 @@ TEST_F(WeaponSwitch, ANegativeIndexIsRefusedWithAnError) {
     r.events.SwitchWeapon(-1);
     EXPECT_FALSE(r.events.switchingWeapon());
     EXPECT_EQ(r.w.log().ErrorCount(), 1u);
+}
+
+// A weapon handler on the weapon camera with a torch (1) and a knife (2): what shows through a
+// switch, and what an item finds of it.
+TEST_F(WeaponSwitch, TheHandlerShowsTheWeaponInHandAndPutsItAwayFirst) {
+    GameObject& hand = r.w.Create("WeaponCamera");
+    hand.transform().SetParent(&r.player.transform());
+    GameObject& torch = r.w.Create("Torch");
+    GameObject& knife = r.w.Create("Knife");
+    torch.transform().SetParent(&hand.transform());
+    knife.transform().SetParent(&hand.transform());
+    WeaponHandler& weapons = hand.Add<WeaponHandler>();
+    weapons.weapons = {&torch, &knife};
+    r.w.Tick();
+    EXPECT_EQ(r.events.weaponHandler(), &weapons);
+    EXPECT_FALSE(torch.activeSelf());  // weapon 0: empty hands
+    EXPECT_FALSE(knife.activeSelf());
+    struct Step {
+        int ask;  // the weapon asked for; -1: nothing asked, time only goes on
+        double after;
+        bool torch, knife;
+        int current;
+    };
+    const Step steps[] = {
+        {1, 0.35, true, false, 1},
+        {2, 0.1, false, false, 1},  // the torch is put away at once, the knife not yet out
+        {-1, 0.3, false, true, 2},
+        {0, 0.35, false, false, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.ask >= 0) r.events.SwitchWeapon(s.ask);
+        r.w.RunFor(s.after);
+        EXPECT_EQ(torch.activeSelf(), s.torch) << "asked " << s.ask;
+        EXPECT_EQ(knife.activeSelf(), s.knife) << "asked " << s.ask;
+        EXPECT_EQ(r.events.currentWeapon(), s.current) << "asked " << s.ask;
+    }
+    // An index the handler has no weapon for is refused: nothing put away, nothing started.
+    r.events.SwitchWeapon(1);
+    r.w.RunFor(0.35);
+    r.events.SwitchWeapon(3);
+    EXPECT_FALSE(r.events.switchingWeapon());
+    EXPECT_TRUE(torch.activeSelf());
+    EXPECT_EQ(r.w.log().ErrorCount(), 1u);
+    // An interactable's set-up finds the handler with the rest of the player.
+    GameObject& item = r.w.Create("Photo");
+    Interactable& photo = item.Add<Interactable>();
+    r.w.Tick();
+    EXPECT_EQ(photo.weaponHandler.get(), &weapons);
 }
 
 struct AttackCase {

@@ -297,3 +297,22 @@ TEST(AnimationClip, KeysOnlyTheChannelsItHas) {
 }
 
 }  // namespace
+
+// A curve sampled with a kept cursor gives what a fresh search gives, whichever way time moves:
+// on, back, past either end, onto keys that share a time.
+TEST(AnimationCurve, ACursorKeptBetweenSamplesChangesNoValue) {
+    const std::vector<AnimationCurve> curves = {
+        AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}, {2, 2}}),
+        AnimationCurve({{0, 1}, {1, 2}, {1, 5}, {2, 1}, {3, 0}}, CurveInterpolation::Smooth),
+        AnimationCurve({{1, 4}}),
+        AnimationCurve(),
+    };
+    const std::vector<float> times = {0,    0.01f, 0.2f, 0.5f, 0.51f, 1, 1, 1.5f,  2.5f, 3,
+                                      3.5f, 0.7f,  0.6f, -1,   0.99f, 2, 1, 0.25f, 2.9f};
+    for (size_t c = 0; c < curves.size(); ++c) {
+        uint32_t cursor = 0;
+        for (float t : times)
+            EXPECT_FLOAT_EQ(curves[c].Evaluate(t, cursor), curves[c].Evaluate(t))
+                << "curve " << c << " at " << t;
+    }
+}

@@ -79,6 +79,14 @@ TEST(Animator, TransitionsFollowTheConditionsInOrder) {
         {{"float Speed 1", 0, "Idle"}, {"trigger Hit", 1, "Hit"}},
         // Hit leaves at its exit time (the end of its 0.95 s) and not before.
         {{"trigger Hit", 1, "Hit"}, {"", 9, "Hit"}, {"", 1, "Idle"}},
+        // A threshold itself passes neither Greater nor Less.
+        {{"float Speed 0.5", 1, "Idle"},
+         {"float Speed 0.6", 1, "Walk"},
+         {"float Speed 0.1", 1, "Walk"}},
+        // A value set long before counts as soon as a state that asks for it is entered, by a
+        // transition or by Play, with nothing set again.
+        {{"bool Running 1", 2, "Idle"}, {"float Speed 1", 1, "Walk"}, {"", 1, "Run"}},
+        {{"bool Running 1", 1, "Idle"}, {"play Walk", 0, "Walk"}, {"", 1, "Run"}},
     };
     for (size_t i = 0; i < scripts.size(); ++i) {
         Walker t;
@@ -91,6 +99,7 @@ TEST(Animator, TransitionsFollowTheConditionsInOrder) {
             if (kind == "bool") t.an.SetBool(name, v != 0);
             if (kind == "int") t.an.SetInteger(name, static_cast<int>(v));
             if (kind == "trigger") t.an.SetTrigger(name);
+            if (kind == "play") t.an.Play(name);
             t.w.Tick(s.frames);
             EXPECT_EQ(t.an.currentState(), s.state) << "script " << i << " after \"" << a << "\"";
         }

@@ -220,9 +220,134 @@ INSTANTIATE_TEST_SUITE_P(Ui, FillAmount,
                                            FillCase{0.25f, 0.25f}, FillCase{1, 1},
                                            FillCase{1.7f, 1}));
 
+// What a radial fill shows of a square of 100 (or a 200 x 100 rectangle), as the outline the
+// front end draws: the pivot, where the fill starts on the edge, the corners it passes in turn,
+// where it ends.
+struct RadialCase {
+    const char* name;
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Rect rect;
+    std::vector<Vec2> shape;
+};
+void PrintTo(const RadialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class RadialFill : public ::testing::TestWithParam<RadialCase> {};
+
+TEST_P(RadialFill, OutlinesTheWedgeTurnedFromItsOrigin) {
+    const RadialCase& c = GetParam();
+    Image img;
+    img.type = ImageType::Filled;
+    img.fillMethod = c.method;
+    img.fillOrigin = c.origin;
+    img.fillClockwise = c.clockwise;
+    img.SetFillAmount(c.amount);
+    std::vector<Vec2> got = img.FillShape(c.rect);
+    ASSERT_EQ(got.size(), c.shape.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, c.shape[i].x, 1e-3) << "point " << i;
+        EXPECT_NEAR(got[i].y, c.shape[i].y, 1e-3) << "point " << i;
+    }
+}
+
+constexpr Rect kSquare{0, 0, 100, 100};
+constexpr Rect kWide{0, 0, 200, 100};
+INSTANTIATE_TEST_SUITE_P(
+    Ui, RadialFill,
+    ::testing::Values(RadialCase{"Round_FromBottom_Clockwise_Quarter",
+                                 FillMethod::Radial360,
+                                 0,
+                                 true,
+                                 0.25f,
+                                 kSquare,
+                                 {{50, 50}, {50, 0}, {0, 0}, {0, 50}}},
+                      RadialCase{"Round_FromBottom_Anticlockwise_Quarter",
+                                 FillMethod::Radial360,
+                                 0,
+                                 false,
+                                 0.25f,
+                                 kSquare,
+                                 {{50, 50}, {50, 0}, {100, 0}, {100, 50}}},
+                      RadialCase{"Round_FromTop_Clockwise_Half",
+                                 FillMethod::Radial360,
+                                 2,
+                                 true,
+                                 0.5f,
+                                 kSquare,
+                                 {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
+                      RadialCase{
+                          "Round_FromRight_Clockwise_Whole",
+                          FillMethod::Radial360,
+                          1,
+                          true,
+                          1,
+                          kSquare,
+                          {{50, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 50}}},
+                      RadialCase{"Round_Nothing", FillMethod::Radial360, 0, true, 0, kSquare, {}},
+                      RadialCase{"Corner_BottomLeft_Clockwise_Half",
+                                 FillMethod::Radial90,
+                                 0,
+                                 true,
+                                 0.5f,
+                                 kSquare,
+                                 {{0, 0}, {0, 100}, {100, 100}}},
+                      RadialCase{"Corner_TopRight_Anticlockwise_Whole",
+                                 FillMethod::Radial90,
+                                 2,
+                                 false,
+                                 1,
+                                 kSquare,
+                                 {{100, 100}, {0, 100}, {0, 0}, {100, 0}}},
+                      RadialCase{"Edge_Bottom_Clockwise_Half",
+                                 FillMethod::Radial180,
+                                 0,
+                                 true,
+                                 0.5f,
+                                 kWide,
+                                 {{100, 0}, {0, 0}, {0, 100}, {100, 100}}},
+                      RadialCase{"Edge_Left_Anticlockwise_Whole",
+                                 FillMethod::Radial180,
+                                 1,
+                                 false,
+                                 1,
+                                 kWide,
+                                 {{0, 50}, {0, 0}, {200, 0}, {200, 100}, {0, 100}}},
+                      RadialCase{"Horizontal_IsItsRectangle",
+                                 FillMethod::Horizontal,
+                                 0,
+                                 true,
+                                 0.5f,
+                                 kSquare,
+                                 {{0, 0}, {50, 0}, {50, 100}, {0, 100}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ui, TheDrawListCarriesARadialFillsOutline) {
+    UiFixture f;
+    Image& img = f.Box("Timer", {100, 100});
+    img.type = ImageType::Filled;
+    img.fillMethod = FillMethod::Radial360;
+    img.fillOrigin = 2;
+    img.SetFillAmount(0.5f);
+    f.w.Tick();
+    auto& ui = f.w.app().Get<UiSystem>();
+    ui.Layout(f.w.world(), 800, 600);
+    std::vector<UiDrawItem> list = ui.DrawList();
+    ASSERT_EQ(list.size(), 1u);
+    // Centred on the 800 x 600 screen: 350..450 by 250..350, half of it from the top clockwise.
+    ExpectRect(list[0].rect, {350, 250, 100, 100});
+    EXPECT_FLOAT_EQ(list[0].fill, 0.5f);
+    ASSERT_EQ(list[0].shape.size(), 5u);
+    EXPECT_NEAR(list[0].shape[1].y, 350, 1e-3);  // starts at the top
+    EXPECT_NEAR(list[0].shape[2].x, 450, 1e-3);  // turns through the right
+    EXPECT_NEAR(list[0].shape[4].y, 250, 1e-3);  // and ends at the bottom
+}
+
 // ---------------------------------------------------------------- taps
 
-class Tappable : public Behaviour {
+class WorldTapCounter : public Behaviour {
   public:
     int downs = 0;
     void OnMouseDown() { ++downs; }
@@ -230,7 +355,7 @@ class Tappable : public Behaviour {
 
 // A world collider at the centre of the screen, behind a panel of the UI.
 struct ShadowFixture : UiFixture {
-    Tappable* world = nullptr;
+    WorldTapCounter* world = nullptr;
     Image* panel = nullptr;
     ShadowFixture() {
         auto& cam = w.Create("Main Camera");
@@ -239,7 +364,7 @@ struct ShadowFixture : UiFixture {
         auto& box = w.Create("Box");
         box.transform().SetLocalPosition({0, 0, 5});
         box.Add<BoxCollider>();
-        world = &box.Add<Tappable>();
+        world = &box.Add<WorldTapCounter>();
         panel = &Box("Panel", {200, 200});
         w.Tick();
     }
@@ -545,3 +670,68 @@ TEST(Ui, AUiSceneLoadsItsBindingsAndDrawsAsData) {
 }
 
 }  // namespace
+
+// A slider's bar and knob as a player sees them: a slider of 200 x 100 at (100, 50), its fill
+// spanning the whole slider by its anchors and the knob a line across it, both laid out from the
+// value.
+struct SliderLookCase {
+    const char* name;
+    SliderDirection direction;
+    float value;  // of 0..4
+    Rect fill, handle;
+};
+void PrintTo(const SliderLookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class SliderLook : public ::testing::TestWithParam<SliderLookCase> {};
+
+TEST_P(SliderLook, TheFillAndTheHandleFollowTheValue) {
+    const SliderLookCase& c = GetParam();
+    UiFixture f;
+    auto& rt = f.Element(f.canvas, "Volume", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 100});
+    auto& fill = f.Element(rt.gameObject(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0});
+    auto& handle = f.Element(rt.gameObject(), "Handle", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0});
+    auto& s = rt.gameObject().Add<Slider>();
+    s.fillRect = &fill;
+    s.handleRect = &handle;
+    s.direction = c.direction;
+    s.maxValue = 4;
+    s.SetValue(c.value);
+    ExpectRect(*fill.screenRect(), c.fill);
+    ExpectRect(*handle.screenRect(), c.handle);
+    // A drag past the far end of the direction fills it all.
+    Vec2 farEnd = c.direction == SliderDirection::LeftToRight   ? Vec2{400, 100}
+                  : c.direction == SliderDirection::RightToLeft ? Vec2{0, 100}
+                  : c.direction == SliderDirection::BottomToTop ? Vec2{200, 300}
+                                                                : Vec2{200, 0};
+    s.PointerDrag(farEnd, *rt.screenRect());
+    ExpectRect(*fill.screenRect(), {100, 50, 200, 100});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, SliderLook,
+                         ::testing::Values(SliderLookCase{"LeftToRight_Quarter",
+                                                          SliderDirection::LeftToRight,
+                                                          1,
+                                                          {100, 50, 50, 100},
+                                                          {150, 50, 0, 100}},
+                                           SliderLookCase{"LeftToRight_Empty",
+                                                          SliderDirection::LeftToRight,
+                                                          0,
+                                                          {100, 50, 0, 100},
+                                                          {100, 50, 0, 100}},
+                                           SliderLookCase{"RightToLeft_Quarter",
+                                                          SliderDirection::RightToLeft,
+                                                          1,
+                                                          {250, 50, 50, 100},
+                                                          {250, 50, 0, 100}},
+                                           SliderLookCase{"BottomToTop_ThreeQuarters",
+                                                          SliderDirection::BottomToTop,
+                                                          3,
+                                                          {100, 50, 200, 75},
+                                                          {100, 125, 200, 0}},
+                                           SliderLookCase{"TopToBottom_Half",
+                                                          SliderDirection::TopToBottom,
+                                                          2,
+                                                          {100, 100, 200, 50},
+                                                          {100, 100, 200, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
