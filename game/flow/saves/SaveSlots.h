@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "game/photo/CaptueCamera.h"
 
 namespace game {
 
@@ -109,9 +110,8 @@ class SavedTriggers : public engine::Behaviour {
 class LoadSave : public engine::Behaviour {
   public:
     engine::Ref<engine::Transform> Player;
-    // The kit's photo camera; LoadSave only holds it. An object link, so the photo camera can
-    // stand on any object of the player.
-    engine::Ref<engine::GameObject> _CaptueCamera;
+    // The kit's photo camera; LoadSave only holds it.
+    engine::Ref<CaptueCamera> _CaptueCamera;
     engine::Vec3 ZeroPosition{};
     std::vector<engine::Ref<engine::Text>> ButtonsSaved;
     engine::Ref<SavedTriggers> _SavedTriggers;
