@@ -111,12 +111,14 @@ struct Holder {
     }
 };
 
+// The place is exact; the turn comes back through the body's own pose once it is dynamic again
+// (Bullet's float matrices), so it is exact to a millionth.
 void ExpectAt(const Transform& t, Vec3 p, Quat q) {
     EXPECT_EQ(t.position(), p);
-    EXPECT_EQ(t.rotation().x, q.x);
-    EXPECT_EQ(t.rotation().y, q.y);
-    EXPECT_EQ(t.rotation().z, q.z);
-    EXPECT_EQ(t.rotation().w, q.w);
+    EXPECT_NEAR(t.rotation().x, q.x, 1e-6f);
+    EXPECT_NEAR(t.rotation().y, q.y, 1e-6f);
+    EXPECT_NEAR(t.rotation().z, q.z, 1e-6f);
+    EXPECT_NEAR(t.rotation().w, q.w, 1e-6f);
 }
 
 }  // namespace
