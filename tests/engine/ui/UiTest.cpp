@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, FillAmount,
 
 // ---------------------------------------------------------------- taps
 
-class Tappable : public Behaviour {
+class TapTarget : public Behaviour {
   public:
     int downs = 0;
     void OnMouseDown() { ++downs; }
@@ -230,7 +230,7 @@ class Tappable : public Behaviour {
 
 // A world collider at the centre of the screen, behind a panel of the UI.
 struct ShadowFixture : UiFixture {
-    Tappable* world = nullptr;
+    TapTarget* world = nullptr;
     Image* panel = nullptr;
     ShadowFixture() {
         auto& cam = w.Create("Main Camera");
@@ -239,7 +239,7 @@ struct ShadowFixture : UiFixture {
         auto& box = w.Create("Box");
         box.transform().SetLocalPosition({0, 0, 5});
         box.Add<BoxCollider>();
-        world = &box.Add<Tappable>();
+        world = &box.Add<TapTarget>();
         panel = &Box("Panel", {200, 200});
         w.Tick();
     }
