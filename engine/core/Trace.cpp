@@ -45,6 +45,11 @@ std::string TraceSink::JsonLine(const TraceEvent& e) {
     return j.dump();
 }
 
+bool Trace::Wanted() {
+    auto* app = Runtime::TryCurrent();
+    return app && app->trace().wanted();
+}
+
 void Trace::Add(std::string kind, std::string subject, std::string detail) {
     if (auto* app = Runtime::TryCurrent())
         app->trace().Add(std::move(kind), std::move(subject), std::move(detail));

@@ -24,6 +24,8 @@ class TraceSink {
     std::vector<TraceEvent> OfKind(std::string_view kind) const;
     bool Has(std::string_view kind, std::string_view subject) const;
     void Clear() { events_.clear(); }
+    // Whether an event added now would be kept or heard: callers skip building the text when not.
+    bool wanted() const { return recording || listener != nullptr; }
 
     bool recording = true;
     std::function<void(const TraceEvent&)> listener;
@@ -38,6 +40,8 @@ class TraceSink {
 class Trace {
   public:
     static void Add(std::string kind, std::string subject, std::string detail = {});
+    // True when the current run records or listens to its trace.
+    static bool Wanted();
 };
 
 }  // namespace engine

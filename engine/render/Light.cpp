@@ -24,10 +24,12 @@ void Light::Awake() {
     RenderScene::Add(this);
 }
 void Light::OnEnable() {
-    if (Time::frameCount() != wokeInFrame_) Trace::Add("light", gameObject().Path(), "on");
+    // A flickering light switches every few frames: its path is spelled out only when traced.
+    if (Time::frameCount() != wokeInFrame_ && Trace::Wanted())
+        Trace::Add("light", gameObject().Path(), "on");
 }
 void Light::OnDisable() {
-    if (Runtime::TryCurrent()) Trace::Add("light", gameObject().Path(), "off");
+    if (Trace::Wanted()) Trace::Add("light", gameObject().Path(), "off");
 }
 
 }  // namespace engine

@@ -41,13 +41,13 @@ std::unique_ptr<Material> Material::InstanceOf(const Material& source) {
 }
 
 void Material::Changed(std::string_view prop, const std::string& value) const {
-    if (Runtime::TryCurrent()) Trace::Add("material", name, std::string(prop) + " " + value);
+    Trace::Add("material", name, std::string(prop) + " " + value);
 }
 
 void Material::SetShader(Shader* s) {
     if (shader_.get() == s) return;
     shader_ = s;
-    Changed("shader", s ? s->name : "none");
+    if (Trace::Wanted()) Changed("shader", s ? s->name : "none");
 }
 
 void Material::SetFloat(std::string_view prop, float v) {
@@ -57,7 +57,7 @@ void Material::SetFloat(std::string_view prop, float v) {
         *cur = v;
     else
         floats.emplace(std::string(prop), v);
-    Changed(prop, Num(v));
+    if (Trace::Wanted()) Changed(prop, Num(v));
 }
 float Material::GetFloat(std::string_view prop) const {
     if (const float* v = Lookup(floats, prop)) return *v;
@@ -73,7 +73,7 @@ void Material::SetColor(std::string_view prop, Color c) {
         *cur = c;
     else
         colors.emplace(std::string(prop), c);
-    Changed(prop, Text(c));
+    if (Trace::Wanted()) Changed(prop, Text(c));
 }
 Color Material::GetColor(std::string_view prop) const {
     if (const Color* c = Lookup(colors, prop)) return *c;
@@ -89,7 +89,7 @@ void Material::SetVector(std::string_view prop, ShaderVector v) {
         *cur = v;
     else
         vectors.emplace(std::string(prop), v);
-    Changed(prop, Text(v));
+    if (Trace::Wanted()) Changed(prop, Text(v));
 }
 ShaderVector Material::GetVector(std::string_view prop) const {
     if (const ShaderVector* v = Lookup(vectors, prop)) return *v;
@@ -102,7 +102,7 @@ void Material::SetTexture(std::string_view prop, Texture* t) {
     TextureSlot& slot = textures[std::string(prop)];
     if (slot.texture.get() == t && t) return;
     slot.texture = t;
-    Changed(prop, t ? t->name : "none");
+    if (Trace::Wanted()) Changed(prop, t ? t->name : "none");
 }
 Texture* Material::GetTexture(std::string_view prop) const {
     const TextureSlot* s = Lookup(textures, prop);
@@ -111,7 +111,7 @@ Texture* Material::GetTexture(std::string_view prop) const {
 void Material::SetTextureOffset(std::string_view prop, Vec2 offset) {
     TextureSlot& slot = textures[std::string(prop)];
     slot.offset = offset;
-    Changed(std::string(prop) + ".offset", Text(offset));
+    if (Trace::Wanted()) Changed(std::string(prop) + ".offset", Text(offset));
 }
 Vec2 Material::GetTextureOffset(std::string_view prop) const {
     const TextureSlot* s = Lookup(textures, prop);
@@ -120,7 +120,7 @@ Vec2 Material::GetTextureOffset(std::string_view prop) const {
 void Material::SetTextureScale(std::string_view prop, Vec2 scale) {
     TextureSlot& slot = textures[std::string(prop)];
     slot.scale = scale;
-    Changed(std::string(prop) + ".scale", Text(scale));
+    if (Trace::Wanted()) Changed(std::string(prop) + ".scale", Text(scale));
 }
 
 bool Material::HasProperty(std::string_view prop) const {

@@ -68,15 +68,19 @@ void RenderScene::TraceChanges() {
     Prune(lights);
     Prune(texts);
     Prune(portals);
+    // The lights change every frame where they flicker: their text is made only when wanted.
+    const bool wanted = Trace::Wanted();
     for (Ref<Light>& l : lights) {
         if (l->intensity != l->seenIntensity) {
-            char b[48];
-            std::snprintf(b, sizeof b, "intensity %g", l->intensity);
-            Trace::Add("light", l->gameObject().Path(), b);
+            if (wanted) {
+                char b[48];
+                std::snprintf(b, sizeof b, "intensity %g", l->intensity);
+                Trace::Add("light", l->gameObject().Path(), b);
+            }
             l->seenIntensity = l->intensity;
         }
         if (!Same(l->color, l->seenColor)) {
-            Trace::Add("light", l->gameObject().Path(), "color " + Text(l->color));
+            if (wanted) Trace::Add("light", l->gameObject().Path(), "color " + Text(l->color));
             l->seenColor = l->color;
         }
     }

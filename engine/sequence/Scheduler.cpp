@@ -191,7 +191,7 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
     uint32_t gen = r.gen;
     switch (kind) {
         case detail::WaitKind::Time:
-            stagedTimers_.push_back({now_ + seconds, order_++, slot, gen, frame_});
+            RegisterTimeWait(slot, seconds);
             break;
         case detail::WaitKind::NextFrame:
         case detail::WaitKind::EndOfFrame:

@@ -63,6 +63,12 @@ class Scheduler {
         else
             fixedStep_.push_back(p);
     }
+    // Timed waits, the other hot path (flickers, blinks): no condition or target to carry.
+    void RegisterTimeWait(uint32_t slot, double seconds) {
+        Rec& r = recs_[slot];
+        if (r.stopped) return;  // stopped itself: never resumes
+        stagedTimers_.push_back({now_ + seconds, order_++, slot, r.gen, frame_});
+    }
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
     double now() const { return now_; }
@@ -145,6 +151,10 @@ namespace detail {
 inline void RegisterFrameWait(Sequence::Handle h, WaitKind kind) {
     auto& p = h.promise();
     p.scheduler->RegisterFrameWait(p.slot, kind);
+}
+inline void RegisterTimeWait(Sequence::Handle h, double seconds) {
+    auto& p = h.promise();
+    p.scheduler->RegisterTimeWait(p.slot, seconds);
 }
 }  // namespace detail
 

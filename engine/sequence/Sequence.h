@@ -77,6 +77,7 @@ void RegisterWait(Sequence::Handle h, WaitKind kind, double seconds,
 // Next-frame, end-of-frame and fixed-step waits: nothing to carry, so the hot path stays short.
 // Defined inline in Scheduler.h, which this header pulls in at its end.
 inline void RegisterFrameWait(Sequence::Handle h, WaitKind kind);
+inline void RegisterTimeWait(Sequence::Handle h, double seconds);
 bool HandleFinished(SequenceHandle h);
 bool OperationDone(const AsyncOperation& op);
 }  // namespace detail
@@ -85,9 +86,7 @@ bool OperationDone(const AsyncOperation& op);
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const {
-        detail::RegisterWait(h, detail::WaitKind::Time, seconds);
-    }
+    void await_suspend(Sequence::Handle h) const { detail::RegisterTimeWait(h, seconds); }
     void await_resume() const noexcept {}
 };
 struct WaitNextFrame {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -19,6 +21,34 @@ float Canvas::ScaleFor(float w, float h) const {
 
 float Canvas::scale() const {
     return ScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+uint64_t Canvas::NextMade() {
+    static uint64_t made = 0;
+    return ++made;
+}
+
+void Canvas::OnEnable() {
+    if (listed_) return;
+    if (auto* rt = Runtime::TryCurrent())
+        if (auto* ui = rt->TryGet<UiSystem>()) {
+            ui->AddCanvas(this);
+            listed_ = true;
+        }
+}
+
+void Canvas::Unlist() {
+    if (!listed_) return;
+    listed_ = false;
+    if (auto* rt = Runtime::TryCurrent())
+        if (auto* ui = rt->TryGet<UiSystem>()) ui->RemoveCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    Unlist();
+}
+void Canvas::OnDestroy() {
+    Unlist();
 }
 
 bool Canvas::isRootCanvas() const {

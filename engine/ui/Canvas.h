@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -38,8 +39,21 @@ class Canvas : public Behaviour {
     float scale() const;
     // True when no ancestor carries a canvas: this one sets the scale and covers the screen.
     bool isRootCanvas() const;
+    // The order canvases were made in: canvases of equal `sortingOrder` are drawn in it.
+    uint64_t madeOrder() const { return made_; }
+
+    // An enabled canvas stands in the UI system's list, so layout never searches the world.
+    void OnEnable();
+    void OnDisable();
+    void OnDestroy();
 
     static void Describe(ClassBuilder<Canvas>& c);
+
+  private:
+    void Unlist();
+    static uint64_t NextMade();
+    uint64_t made_ = NextMade();
+    bool listed_ = false;
 };
 
 // The rectangle of a user-interface element, placed inside its parent's rectangle: the anchors

@@ -35,13 +35,27 @@ int PointerOf(const InputEvent& e) {
 void UiSystem::Layout(const World& world, float w, float h) {
     elements_.clear();
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+    for (Canvas* c : canvases_) {
+        const GameObject& obj = c->gameObject();
+        if (obj.world() == &world && !obj.destroying() && c->isActiveAndEnabled() &&
+            c->isRootCanvas())
+            canvases.push_back(c);
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->madeOrder() < b->madeOrder();
     });
     Rect screen{0, 0, w, h};
     for (Canvas* c : canvases) Visit(c->gameObject(), screen, c->ScaleFor(w, h), true);
+}
+
+void UiSystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+    auto it = std::find(canvases_.begin(), canvases_.end(), c);
+    if (it != canvases_.end()) canvases_.erase(it);
 }
 
 void UiSystem::Visit(const GameObject& obj, const Rect& parent, float scale, bool isCanvas) {

@@ -13,6 +13,7 @@ class World;
 class GameObject;
 class Graphic;
 class Selectable;
+class Canvas;
 
 // One drawn graphic after layout, in draw order (later ones are on top).
 struct UiElement {
@@ -42,6 +43,12 @@ class UiSystem {
     void Layout(const World& world, float w, float h);
     const std::vector<UiElement>& elements() const { return elements_; }
 
+    // The enabled canvases, listed by the canvases themselves as they are enabled, disabled
+    // and destroyed.
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
     // The topmost raycast-target graphic at `p` of the last layout, or nullptr.
     const UiElement* HitTest(Vec2 p) const;
     // The control a tap on `obj` reaches: the nearest Selectable on it or above it in its canvas.
@@ -60,6 +67,7 @@ class UiSystem {
   private:
     void Visit(const GameObject& obj, const Rect& parent, float scale, bool isCanvas);
     std::vector<UiElement> elements_;
+    std::vector<Canvas*> canvases_;
     std::map<int, Ref<Selectable>> presses_;  // pointer id -> control that took the press
 };
 

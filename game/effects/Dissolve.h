@@ -122,8 +122,12 @@ class DissolveFields : public engine::Behaviour {
     // The object's own material (its renderer's instance). The renderer is looked up once: the
     // burn runs every frame.
     engine::Material& OwnMaterial() {
-        if (!renderer_) renderer_ = GetComponentRef<engine::MeshRenderer>();
-        return *renderer_->material();
+        engine::MeshRenderer* r = renderer_.get();
+        if (!r) {
+            renderer_ = GetComponentRef<engine::MeshRenderer>();
+            r = renderer_.operator->();  // a clear error when there is none
+        }
+        return *r->material();
     }
 
   private:

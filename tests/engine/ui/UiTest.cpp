@@ -735,3 +735,30 @@ INSTANTIATE_TEST_SUITE_P(Ui, SliderLook,
                                                           {100, 100, 200, 50},
                                                           {100, 100, 200, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+// The layout keeps its own list of canvases: one switched off and on again is drawn in the order
+// it was made in, not the order it came back in; a destroyed one is gone from the list.
+TEST(Ui, CanvasesKeepTheirMadeInOrderAndLeaveTheListWhenDestroyed) {
+    UiFixture f;
+    f.Box("Under", {100, 100});
+    auto& second = f.w.Create("Second");
+    second.Add<Canvas>();
+    f.Box("Over", {100, 100}, &second);
+    auto& ui = f.w.app().Get<UiSystem>();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const UiElement& e : ui.elements()) out.push_back(e.graphic->gameObject().name);
+        return out;
+    };
+    f.w.Tick();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Under", "Over"}));
+    f.canvas.GetComponent<Canvas>()->SetEnabled(false);
+    f.w.Tick();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Over"}));
+    f.canvas.GetComponent<Canvas>()->SetEnabled(true);
+    f.w.Tick();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Under", "Over"}));
+    Destroy(&second);
+    f.w.Tick();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Under"}));
+    EXPECT_EQ(ui.canvases().size(), 1u);
+}
