@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
@@ -26,6 +27,7 @@
 #include "frontend/PrimitiveMeshes.h"
 #include "frontend/render/Font.h"
 #include "frontend/render/GlProgram.h"
+#include "frontend/render/MeshFiles.h"
 #include "frontend/render/PostPasses.h"
 #include "frontend/render/ShaderSources.h"
 #include "frontend/render/Textures.h"
@@ -152,6 +154,7 @@ GlRenderDevice::GlRenderDevice(const std::filesystem::path& content) {
     quad_ = std::make_unique<GlProgram>(glsl::kQuadVertex, glsl::kQuadFragment);
     particle_ = std::make_unique<GlProgram>(glsl::kParticleVertex, glsl::kParticleFragment);
     textures_ = std::make_unique<TextureCache>(content / "textures");
+    meshFolder_ = content / "meshes";
     font_ = std::make_unique<Font>(content / "fonts" / "DejaVuSans.ttf");
     post_ = std::make_unique<PostPasses>();
 
@@ -187,6 +190,7 @@ GlRenderDevice::GlRenderDevice(const std::filesystem::path& content) {
 
 GlRenderDevice::~GlRenderDevice() {
     for (auto& [name, m] : meshes_) {
+        if (!m.vao) continue;
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -207,24 +211,21 @@ void GlRenderDevice::Install(engine::Runtime& run) {
     run.frame().Add(engine::FramePhase::Render, 60, "frontend.ui", [this] { DrawUi(); });
 }
 
-const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const engine::Mesh* mesh) {
-    std::string key = mesh && mesh->primitive ? mesh->name : "";
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return it->second;
-    MeshData data = BuildPrimitive(key);
-    GpuMesh g;
-    g.indexCount = static_cast<int>(data.indices.size());
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+namespace {
+
+template <class Index>
+void UploadMesh(unsigned& vao, unsigned& vbo, unsigned& ibo, const std::vector<float>& vertices,
+                const std::vector<Index>& indices) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)),
+                 indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -235,6 +236,35 @@ const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const engine::Mesh* mesh)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
+}
+
+}  // namespace
+
+const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const engine::Mesh* mesh) {
+    const bool fromFile = mesh && !mesh->primitive && !mesh->file.empty();
+    std::string key = fromFile ? "file:" + mesh->name : mesh && mesh->primitive ? mesh->name : "";
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    if (fromFile) {
+        // Read once: a file that cannot be read is logged here and then draws nothing.
+        g.fromFile = true;
+        std::string error;
+        const std::filesystem::path file = meshFolder_ / mesh->file;
+        if (std::optional<FileMesh> data = ReadMeshFile(file, error)) {
+            g.indexCount = static_cast<int>(data->indices.size());
+            g.indexType = GL_UNSIGNED_INT;
+            UploadMesh(g.vao, g.vbo, g.ibo, data->vertices, data->indices);
+        } else {
+            engine::Log::Error("mesh \"" + mesh->name + "\" cannot be drawn (" + file.string() +
+                               ": " + error + "); drawn as nothing");
+        }
+        return meshes_.emplace(key, g).first->second;
+    }
+    MeshData data = BuildPrimitive(key);
+    g.indexCount = static_cast<int>(data.indices.size());
+    g.indexType = GL_UNSIGNED_SHORT;
+    UploadMesh(g.vao, g.vbo, g.ibo, data.vertices, data.indices);
     return meshes_.emplace(key, g).first->second;
 }
 
@@ -242,6 +272,7 @@ void GlRenderDevice::BeginFrame() {
     inFrame_ = true;
     clearedThisFrame_ = false;
     drawCalls_ = 0;
+    textures_->DropDead();
     post_->Resize(width_, height_);
     post_->BindScene();
     glViewport(0, 0, width_, height_);
@@ -353,10 +384,11 @@ void GlRenderDevice::DrawMeshes(const engine::Camera& cam, const Mat4& viewProj)
         const auto* filter = obj.GetComponent<engine::MeshFilter>();
         const engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
         const GpuMesh& gm = MeshFor(mesh);
+        if (gm.indexCount == 0) continue;
         const engine::Transform& t = mr->transform();
         Vec3 scale = t.lossyScale();
-        // A mesh asset without its geometry yet is drawn as its bounding box.
-        if (mesh && !mesh->primitive) scale = Vec3::Scale(scale, mesh->size);
+        // A mesh asset without a file of geometry is drawn as its bounding box.
+        if (mesh && !mesh->primitive && !gm.fromFile) scale = Vec3::Scale(scale, mesh->size);
         Quat rot = t.rotation();
         Mat4 model = ModelMatrix(t.position(), rot, scale);
         // Normals go through the rotation and the inverse scale.
@@ -380,7 +412,7 @@ void GlRenderDevice::DrawMeshes(const engine::Camera& cam, const Mat4& viewProj)
             uvOffset = mat->GetTextureOffset("_MainTex");
         }
         glUniform4f(uvLoc, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y);
-        const bool box = !mesh || mesh->name == "Cube" || !mesh->primitive;
+        const bool box = !gm.fromFile && (!mesh || mesh->name == "Cube" || !mesh->primitive);
         glUniform1i(p["uBoxTiling"], box && mainTex ? 1 : 0);
         glUniform3f(p["uBoxScale"], std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
         glActiveTexture(GL_TEXTURE0);
@@ -409,7 +441,7 @@ void GlRenderDevice::DrawMeshes(const engine::Camera& cam, const Mat4& viewProj)
         }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(gm.vao);
-        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, gm.indexCount, gm.indexType, nullptr);
         ++drawCalls_;
     }
     glBindVertexArray(0);

@@ -46,7 +46,7 @@ class GlRenderDevice : public engine::RenderDevice {
   public:
     // Needs a current OpenGL ES 3.0 context; throws std::runtime_error when a shader fails or
     // the font cannot be read. Textures come from `content`/textures, the font from
-    // `content`/fonts.
+    // `content`/fonts, mesh assets' files from `content`/meshes.
     explicit GlRenderDevice(const std::filesystem::path& content = "content");
     ~GlRenderDevice() override;
     GlRenderDevice(const GlRenderDevice&) = delete;
@@ -77,7 +77,9 @@ class GlRenderDevice : public engine::RenderDevice {
   private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
+        int indexCount = 0;  // 0: nothing to draw (a mesh file that could not be read)
+        unsigned indexType = 0;
+        bool fromFile = false;  // its own geometry: drawn at the object's scale, its own UVs
     };
     struct Quad2D;
     const GpuMesh& MeshFor(const engine::Mesh* mesh);
@@ -103,7 +105,9 @@ class GlRenderDevice : public engine::RenderDevice {
     std::unique_ptr<PostPasses> post_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
-    std::map<std::string, GpuMesh> meshes_;  // by primitive name; "" is the unit box
+    // By primitive name, "" for the unit box, "file:" and the name for a mesh asset's file.
+    std::map<std::string, GpuMesh> meshes_;
+    std::filesystem::path meshFolder_;
 };
 
 // The colour a texture stands for until its pixels are loaded: "black" is black, "white" white,

@@ -44,10 +44,14 @@ struct OffscreenContext {
 int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App cli{"One frame of Night Tape drawn offscreen (OpenGL ES 3.0) to a PNG.",
                  "nighttape shot"};
-    std::string content = "content", scene, script, size;
+    std::string content = "content", data, scene, script, size;
     std::vector<double> at;
     std::vector<std::string> files;
     cli.add_option("--content", content, "Content folder (default: ./content)")->type_name("DIR");
+    auto* dataOpt = cli.add_option("--data", data,
+                                   "Data folder holding prefs.sqlite and the photos (default: a "
+                                   "scratch folder, removed afterwards)")
+                        ->type_name("DIR");
     cli.add_option("--scene", scene, "First scene (default: the first of the build list)")
         ->type_name("NAME");
     cli.add_option("--script", script, "A .play script of timed input played up to the frame")
@@ -82,8 +86,11 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (size_t i = 1; i < at.size(); ++i)
         if (at[i] <= at[i - 1])
             return fail(runner::kExitUsage, "the --at times must go up, one after the other");
+    if (dataOpt->count() && data.empty())
+        return fail(runner::kExitUsage, "--data needs a folder, got an empty name");
     runner::RunOptions run;
     run.contentDir = content;
+    run.dataDir = data;
     run.scene = scene;
     run.seconds = at.back();
     if (sizeOpt->count()) {

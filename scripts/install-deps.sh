@@ -20,6 +20,8 @@ packages=(
   libavutil-dev ffmpeg libimgui-dev
   # The window test of the photo camera types its key with xdotool.
   xdotool
+  # The window's mesh assets: glTF files read with tinygltf (header only).
+  libtinygltf-dev
 )
 
 missing=()

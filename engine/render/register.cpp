@@ -174,6 +174,23 @@ void RegisterAssetKinds(AssetDatabase& db) {
             m->size = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         }
         m->vertexCount = j.value("vertexCount", 0);
+        if (j.contains("file")) {
+            // A plain file name inside content/meshes: a name never becomes a path.
+            const json& f = j["file"];
+            if (!f.is_string()) throw SceneError("\"file\": expected a .gltf or .glb file name");
+            std::string name = f.get<std::string>();
+            auto endsWith = [&](std::string_view e) {
+                return name.size() > e.size() &&
+                       name.compare(name.size() - e.size(), e.size(), e) == 0;
+            };
+            if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+                name.front() == '.' || !(endsWith(".gltf") || endsWith(".glb")))
+                throw SceneError(
+                    "\"file\": expected a .gltf or .glb file name in content/meshes, "
+                    "got \"" +
+                    name + "\"");
+            m->file = std::move(name);
+        }
         return std::unique_ptr<Asset>(std::move(m));
     });
     db.RegisterKind("textures", {}, [](const json& j, AssetDatabase&) {

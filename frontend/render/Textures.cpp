@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -45,6 +46,7 @@ bool IsPowerOfTwo(int v) {
 TextureCache::TextureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 TextureCache::~TextureCache() {
+    for (auto& [slot, t] : runTime_) glDeleteTextures(1, &t.id);
     for (auto& [name, id] : byName_)
         if (id != white_ && id != black_) glDeleteTextures(1, &id);
     if (white_) glDeleteTextures(1, &white_);
@@ -75,7 +77,62 @@ unsigned TextureCache::White() {
 }
 
 unsigned TextureCache::Get(const engine::Texture* t) {
-    return t ? Get(t->name) : White();
+    if (!t) return White();
+    if (t->pixels.width > 0 && t->pixels.height > 0) return FromPixels(*t);
+    return Get(t->name);
+}
+
+unsigned TextureCache::FromPixels(const engine::Texture& t) {
+    const engine::Pixels& px = t.pixels;
+    RunTime& slot = runTime_[t.slot()];
+    const bool same = slot.id && slot.generation == t.generation() && slot.revision == t.revision &&
+                      slot.width == px.width && slot.height == px.height &&
+                      slot.data == px.rgb.data();
+    if (same) return slot.id;
+    const size_t w = static_cast<size_t>(px.width), h = static_cast<size_t>(px.height);
+    if (px.rgb.size() < w * h * 3) {
+        // Not a whole picture: drawn flat rather than read past its end.
+        engine::Log::Error("texture \"" + t.name + "\" holds " + std::to_string(px.rgb.size()) +
+                           " bytes for " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels; drawn flat");
+        if (slot.id) glDeleteTextures(1, &slot.id);
+        runTime_.erase(t.slot());
+        return White();
+    }
+    // RGB rows top first to RGBA rows bottom first, as GL reads them.
+    std::vector<unsigned char> rgba(w * h * 4);
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* src = px.rgb.data() + (h - 1 - y) * w * 3;
+        unsigned char* dst = rgba.data() + y * w * 4;
+        for (size_t x = 0; x < w; ++x) {
+            dst[x * 4] = src[x * 3];
+            dst[x * 4 + 1] = src[x * 3 + 1];
+            dst[x * 4 + 2] = src[x * 3 + 2];
+            dst[x * 4 + 3] = 255;
+        }
+    }
+    if (slot.id) glDeleteTextures(1, &slot.id);
+    slot.id =
+        Upload(px.width, px.height, rgba.data(), IsPowerOfTwo(px.width) && IsPowerOfTwo(px.height));
+    slot.slot = t.slot();
+    slot.generation = t.generation();
+    slot.revision = t.revision;
+    slot.width = px.width;
+    slot.height = px.height;
+    slot.data = px.rgb.data();
+    ++uploads_;
+    return slot.id;
+}
+
+void TextureCache::DropDead() {
+    for (auto it = runTime_.begin(); it != runTime_.end();) {
+        if (engine::Object::Alive(it->second.slot, it->second.generation)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = runTime_.erase(it);
+    }
 }
 
 unsigned TextureCache::Get(const std::string& name) {

@@ -129,6 +129,50 @@ def main():
         below = sum(1 for row in px[50:h - 45] for p in row if min(p[:3]) > 220)
         assert below == 0, f"{below} bright pixels below the caption"
         print(f"caption: {ink} bright pixels in {runs} letters")
+    elif case == "illumin":
+        # Two equal red boxes on black, no light: the plain one only has the ambient floor, the
+        # self-illuminated one its full colour.
+        def box(half):
+            return [p for row in px for p in (row[:w // 2] if half == 0 else row[w // 2:])
+                    if p[0] > 10]
+        dim, lit = box(0), box(1)
+        assert len(dim) > 0.05 * w * h and len(lit) > 0.05 * w * h, \
+            f"expected both boxes, got {len(dim)} and {len(lit)} pixels"
+        r_dim, r_lit = mean(p[0] for p in dim), mean(p[0] for p in lit)
+        assert r_lit > 2 * r_dim and r_lit > 180, f"expected the glow, got red {r_lit:.0f} vs {r_dim:.0f}"
+        print(f"illumin: red {r_lit:.0f} glowing vs {r_dim:.0f} plain")
+    elif case == "distort":
+        # The same red unlit box twice: the left one, drawn while "DISTORT_OFF" is on, keeps its
+        # colour; the right one's colour is shifted toward blue in bands.
+        def reddish(p):
+            return p[0] > p[1] + 60 and p[0] > 150
+        left = [p for row in px for p in row[:w // 2] if reddish(p)]
+        right = [p for row in px for p in row[w // 2:] if reddish(p)]
+        assert len(left) > 0.05 * w * h and len(right) > 0.05 * w * h, \
+            f"expected both boxes, got {len(left)} and {len(right)} pixels"
+        shifted = lambda p: p[2] > 50
+        assert not any(shifted(p) for p in left), "the box drawn with DISTORT_OFF is distorted"
+        n = sum(shifted(p) for p in right)
+        assert n > 0.2 * len(right), f"expected the right box distorted, {n} of {len(right)} pixels"
+        print(f"distort: {n} of {len(right)} pixels shifted without the keyword, none with it")
+    elif case == "mesh":
+        # The green doll in the left half: one run of green across its head, three across its
+        # arms and body, two across its legs (its bounding box would be one run everywhere).
+        # The right half, where the broken and missing meshes stand, shows only background.
+        green = lambda p: p[1] > p[0] + 60 and p[1] > p[2] + 60
+        def runs(y):
+            row = [green(p) for p in px[y][:w // 2]]
+            return sum(1 for i, g in enumerate(row) if g and (i == 0 or not row[i - 1]))
+        ys = [y for y in range(h) if any(green(p) for p in px[y][:w // 2])]
+        assert len(ys) > h // 4, f"expected the doll's pixels, got {len(ys)} rows of green"
+        top, bottom = ys[0], ys[-1]
+        span = bottom - top
+        counts = {name: runs(top + int(span * f)) for name, f in
+                  (("head", 0.1), ("arms", 0.45), ("legs", 0.85))}
+        assert counts == {"head": 1, "arms": 3, "legs": 2}, f"expected the doll's shape: {counts}"
+        right = sum(green(p) for row in px for p in row[w // 2:])
+        assert right == 0, f"{right} green pixels where the broken meshes stand"
+        print(f"mesh: doll rows {top}..{bottom}, runs {counts}; nothing drawn for the broken files")
     elif case == "smoke":
         assert (w, h) == (640, 360), f"expected 640x360, got {w}x{h}"
         colours = {p[:3] for row in px[::4] for p in row[::4]}

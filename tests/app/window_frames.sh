@@ -8,6 +8,10 @@
 #                 a radial fill of a quarter shows one quarter of its image
 #   caption       a Russian UI caption: its glyphs are drawn, none is missing from the font
 #   smoke         Level1 played in a window for 3 s of real time with scripted input
+#   illumin       "Self-Illumin/Diffuse" beside plain "Diffuse" without lights: it glows
+#   distort       a distorting shader drawn by a camera with "DISTORT_OFF" on and by one without
+#   mesh          the content's doll drawn from its glTF file (its head, arms and legs apart);
+#                 a broken and a missing mesh file draw nothing and are logged once each
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
 set -euo pipefail
 case_name=$1
@@ -47,6 +51,31 @@ case $case_name in
       --at 0.5 --out "$work/a.png" 2>"$work/stderr" || { cat "$work/stderr"; exit 1; }
     cat "$work/stderr"
     if grep -q "no glyph" "$work/stderr"; then echo "the font lacks glyphs of the caption"; exit 1; fi
+    ;;
+  illumin | distort)
+    shaders=$work/shaders
+    cp -r "$here/fixtures/shaders" "$shaders"
+    ln -s "$content/fonts" "$shaders/fonts"
+    ln -s "$content/textures" "$shaders/textures"
+    scene=Illumin
+    if [ "$case_name" = distort ]; then scene=Distort; fi
+    display "$runner" shot --content "$shaders" --scene $scene --at 0.5 --out "$work/a.png"
+    ;;
+  mesh)
+    meshes=$work/meshes
+    cp -r "$here/fixtures/meshes" "$meshes"
+    ln -s "$content/fonts" "$meshes/fonts"
+    mkdir "$meshes/meshes"
+    cp "$content/meshes/doll.gltf" "$meshes/meshes/"
+    printf '{"asset": {"version": "2.0"}, "buffers": [{"byteLength": 8, "uri": "dat' \
+      >"$meshes/meshes/broken.gltf"
+    display "$runner" shot --content "$meshes" --at 0.1 --out "$work/a.png" --at 0.3 --size 640x360 \
+      --out "$work/b.png" 2>"$work/stderr" || { cat "$work/stderr"; exit 1; }
+    cat "$work/stderr"
+    for name in broken missing; do
+      n=$(grep -c "mesh \"$name\" cannot be drawn" "$work/stderr" || true)
+      if [ "$n" != 1 ]; then echo "expected mesh \"$name\" logged once, got $n"; exit 1; fi
+    done
     ;;
   smoke)
     # Real time: W walks, a drag in the look area turns, Escape is the back key at the end.

@@ -15,8 +15,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$fixture" "$work/content"
-# The window draws its text with the shipped font.
-cp -r "$(dirname "$0")/../../content/fonts" "$work/content/"
+# The window draws with the game's own font, beside the content's movies.
+ln -s "$(cd "$movies/.." && pwd)/fonts" "$work/content/fonts"
 mkdir -p "$work/content/movies"
 cp "$movies/ed_1024_512kb.mp4" "$work/content/movies/"
 xvfb-run -a -s "-screen 0 1024x768x24" \

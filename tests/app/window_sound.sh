@@ -15,8 +15,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$fixture" "$work/content"
-# The window draws its text with the shipped font.
-cp -r "$(dirname "$0")/../../content/fonts" "$work/content/"
+# The window draws with the game's own font, beside the content's sounds.
+ln -s "$(cd "$sounds/.." && pwd)/fonts" "$work/content/fonts"
 mkdir -p "$work/content/sounds"
 cp "$sounds/drone.wav" "$work/content/sounds/"
 printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/out.wav" > "$work/alsoft.conf"

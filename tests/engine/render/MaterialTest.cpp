@@ -151,6 +151,23 @@ TEST(Shader, FindMatchesTheExactNameAndIsSilentOtherwise) {
     EXPECT_TRUE(r.w.log().entries().empty());
 }
 
+TEST(RenderAssets, AMeshAssetKeepsItsFileAndBoundsWithoutReadingIt) {
+    AssetRig r;
+    // Headless the file is only a name: it need not exist.
+    r.Load(R"({"meshes": [{"name": "doll", "file": "doll.gltf", "size": [0.5, 1, 0.3]},
+                          {"name": "crate", "size": [2, 2, 2]}]})");
+    Mesh* doll = r.db().Find<Mesh>("doll");
+    ASSERT_TRUE(doll);
+    EXPECT_EQ(doll->file, "doll.gltf");
+    EXPECT_FALSE(doll->primitive);
+    EXPECT_FLOAT_EQ(doll->size.y, 1.f);
+    Mesh* crate = r.db().Find<Mesh>("crate");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->file, "");
+    ASSERT_TRUE(r.db().Find<Mesh>("Cube"));
+    EXPECT_EQ(r.db().Find<Mesh>("Cube")->file, "");
+}
+
 TEST(RenderAssets, BadEntriesAreRefusedNamingTheEntry) {
     struct Case {
         const char* name;
@@ -178,6 +195,13 @@ TEST(RenderAssets, BadEntriesAreRefusedNamingTheEntry) {
          R"({"shaders": [{"name": "S", "properties": {"_A": {"type": "float", "default": "hi"}}}]})",
          {"shaders \"S\"", "\"_A\"", "expected a number"}},
         {"bad mesh size", R"({"meshes": [{"name": "M", "size": [1, 2]}]})", {"meshes \"M\""}},
+        {"mesh file outside the meshes folder",
+         R"({"meshes": [{"name": "M", "file": "../doll.gltf"}]})",
+         {"meshes \"M\"", "\"../doll.gltf\""}},
+        {"mesh file of another kind",
+         R"({"meshes": [{"name": "M", "file": "doll.obj"}]})",
+         {"meshes \"M\"", ".gltf or .glb"}},
+        {"mesh file not a name", R"({"meshes": [{"name": "M", "file": 3}]})", {"meshes \"M\""}},
     };
     for (const Case& k : cases) {
         AssetRig r;
