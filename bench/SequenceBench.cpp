@@ -1,5 +1,5 @@
-// Idle frames with 100,000 waiting sequences, resuming 100,000 sequences, and the memory of one
-// waiting sequence.
+// Idle frames with 100,000 waiting sequences, resuming 100,000 sequences (against a bare loop of
+// coroutine frames and against std::function calls), and the memory of one waiting sequence.
 #include <cstdio>
 #include <functional>
 #include <numeric>
@@ -79,6 +79,26 @@ static void BM_Resume_StdFunction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSequences);
 }
 BENCHMARK(BM_Resume_StdFunction)->Apply(Configure);
+
+// The same 100,000 frames, each adding one to one of four counters and waiting for the next pass,
+// in a bare loop that resumes and re-queues them.
+static void BM_Resume_BareCoroutines(benchmark::State& state) {
+    std::vector<uint64_t> steps(kOwners, 0);
+    BareCoroutineLoop loop;
+    for (int i = 0; i < kSequences; ++i) loop.Start(&steps[static_cast<size_t>(i % kOwners)]);
+    loop.Pass();  // the first pass grows the queues to their working size
+    for (auto _ : state) {
+        loop.Pass();
+        benchmark::ClobberMemory();
+    }
+    uint64_t total = 0;
+    for (uint64_t n : steps) total += n;
+    const uint64_t expected = static_cast<uint64_t>(kSequences) * (state.iterations() + 2);
+    if (total != expected || loop.Queued() != static_cast<size_t>(kSequences))
+        state.SkipWithError("not every frame resumed once a pass");
+    state.SetItemsProcessed(state.iterations() * kSequences);
+}
+BENCHMARK(BM_Resume_BareCoroutines)->Apply(Configure);
 
 static void BM_Resume_Sequences(benchmark::State& state) {
     engine::Application app;
