@@ -1,8 +1,6 @@
-// Idle frames with 100,000 waiting sequences, resuming 100,000 sequences, and the memory of one
-// waiting sequence.
-#include <coroutine>
+// Idle frames with 100,000 waiting sequences, resuming 100,000 sequences (against a bare loop of
+// coroutine frames and against std::function calls), and the memory of one waiting sequence.
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -82,50 +80,22 @@ static void BM_Resume_StdFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume_StdFunction)->Apply(Configure);
 
-// The least any scheduler must do: a bare C++20 coroutine per sequence, resumed from a queue and
-// queued again for the next frame, with no handles, owners or waits to look at.
-namespace {
-struct BareTask {
-    struct promise_type {
-        BareTask get_return_object() {
-            return {std::coroutine_handle<promise_type>::from_promise(*this)};
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { std::terminate(); }
-    };
-    std::coroutine_handle<promise_type> handle;
-};
-BareTask BareLoop(uint64_t* steps) {
-    for (;;) {
-        ++*steps;
-        co_await std::suspend_always{};
-    }
-}
-}  // namespace
-
+// The same 100,000 frames, each adding one to one of four counters and waiting for the next pass,
+// in a bare loop that resumes and re-queues them.
 static void BM_Resume_BareCoroutines(benchmark::State& state) {
     std::vector<uint64_t> steps(kOwners, 0);
-    std::vector<std::coroutine_handle<>> queue, next;
-    queue.reserve(kSequences);
-    next.reserve(kSequences);
-    for (int i = 0; i < kSequences; ++i)
-        queue.push_back(BareLoop(&steps[static_cast<size_t>(i % kOwners)]).handle);
+    BareCoroutineLoop loop;
+    for (int i = 0; i < kSequences; ++i) loop.Start(&steps[static_cast<size_t>(i % kOwners)]);
+    loop.Pass();  // the first pass grows the queues to their working size
     for (auto _ : state) {
-        for (std::coroutine_handle<> h : queue) {
-            h.resume();
-            next.push_back(h);
-        }
-        queue.swap(next);
-        next.clear();
+        loop.Pass();
         benchmark::ClobberMemory();
     }
     uint64_t total = 0;
     for (uint64_t n : steps) total += n;
-    if (total != static_cast<uint64_t>(kSequences) * state.iterations())
-        state.SkipWithError("not every coroutine resumed once a frame");
-    for (std::coroutine_handle<> h : queue) h.destroy();
+    const uint64_t expected = static_cast<uint64_t>(kSequences) * (state.iterations() + 2);
+    if (total != expected || loop.Queued() != static_cast<size_t>(kSequences))
+        state.SkipWithError("not every frame resumed once a pass");
     state.SetItemsProcessed(state.iterations() * kSequences);
 }
 BENCHMARK(BM_Resume_BareCoroutines)->Apply(Configure);

@@ -15,6 +15,15 @@ namespace engine {
 namespace {
 Scheduler* g_running = nullptr;  // the scheduler whose sequence is running right now
 
+// Makes `s` the running scheduler for a pass; the previous one comes back after it.
+struct RunningScope {
+    Scheduler* prev;
+    explicit RunningScope(Scheduler* s) : prev(g_running) { g_running = s; }
+    ~RunningScope() { g_running = prev; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+};
+
 struct TimerLater {
     template <class T>
     bool operator()(const T& a, const T& b) const {
@@ -56,11 +65,9 @@ uint32_t Scheduler::Alloc() {
         slot = static_cast<uint32_t>(recs_.size());
         recs_.emplace_back();
         cold_.emplace_back();
+        gens_.push_back(1);
     }
-    Rec& r = recs_[slot];
-    r.inUse = true;
-    r.stopped = false;
-    r.running = false;
+    recs_[slot].inUse = true;
     ++live_;
     return slot;
 }
@@ -94,54 +101,52 @@ SequenceHandle Scheduler::Start(Behaviour& owner, Sequence seq, std::string_view
     Rec& r = recs_[slot];
     r.h = h;
     cold_[slot].name = Intern(name);
-    h.promise().scheduler = this;
-    h.promise().slot = slot;
+    auto& p = h.promise();
+    p.scheduler = this;
+    p.slot = slot;
+    p.gen = gens_[slot];
     Link(slot, owner);
-    SequenceHandle handle{slot, r.gen};
+    SequenceHandle handle{slot, p.gen};
     Resume(slot);  // runs at once up to its first wait
     return handle;
 }
 
 void Scheduler::Resume(uint32_t slot) {
-    Rec* r = &recs_[slot];
-    Sequence::Handle h = r->h;
-    r->running = true;
-    Scheduler* prev = g_running;
-    g_running = this;
-    h.resume();
-    g_running = prev;
-    r = &recs_[slot];  // the record table may have grown
-    r->running = false;
+    RunningScope scope(this);
+    Step(recs_[slot].h, slot);
+}
+
+void Scheduler::AfterStep(Sequence::Handle h, uint32_t slot) {
     if (h.promise().error) {
         auto e = std::exchange(h.promise().error, nullptr);
         World* w = World::Current();
-        Component* owner = r->owner;
+        Component* owner = recs_[slot].owner;
         if (w) w->ReportError(e, owner, "a sequence");
-        Finish(slot);
-        return;
     }
-    if (h.done() || r->stopped) Finish(slot);
+    Finish(slot);
 }
 
 void Scheduler::Finish(uint32_t slot) {
     Rec& r = recs_[slot];
     if (!r.inUse) return;
-    if (r.running) {  // stopped from inside its own step: ends when the step returns
-        r.stopped = true;
+    Sequence::Handle h = r.h;
+    if (h && h.promise().running) {  // stopped from inside its own step: ends when it returns
+        h.promise().stopped = true;
         return;
     }
-    Sequence::Handle h = r.h;
     r.h = {};
     Unlink(slot);
     auto waiters = std::move(cold_[slot].waiters);
     cold_[slot].waiters.clear();
     r.inUse = false;
-    ++r.gen;
-    if (r.gen == 0) r.gen = 1;
+    uint32_t& gen = gens_[slot];
+    ++gen;
+    if (gen == 0) gen = 1;
     free_.push_back(slot);
     --live_;
     if (h) h.destroy();
-    for (auto& w : waiters) ready_.push_back({w.slot, w.gen, frame_});
+    // A stale waiter's entry is dropped by its pass, before its handle is used.
+    for (auto& w : waiters) ready_.push_back({recs_[w.slot].h, w.slot, w.gen});
 }
 
 void Scheduler::Stop(SequenceHandle h) {
@@ -173,7 +178,7 @@ bool Scheduler::Running(SequenceHandle h) const {
 size_t Scheduler::CountFor(const Behaviour& owner) const {
     size_t n = 0;
     for (uint32_t s = owner.seqHead_; s != UINT32_MAX; s = recs_[s].nextOwned)
-        if (!recs_[s].stopped) ++n;
+        if (!recs_[s].h.promise().stopped) ++n;
     return n;
 }
 
@@ -186,9 +191,9 @@ std::vector<std::string> Scheduler::NamesFor(const Behaviour& owner) const {
 
 void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
                              std::function<bool()> pred, SequenceHandle target) {
-    Rec& r = recs_[slot];
-    if (r.stopped) return;  // stopped itself: never resumes
-    uint32_t gen = r.gen;
+    Sequence::Handle h = recs_[slot].h;
+    if (h.promise().stopped) return;  // stopped itself: never resumes
+    uint32_t gen = gens_[slot];
     switch (kind) {
         case detail::WaitKind::Time:
             RegisterTimeWait(slot, seconds);
@@ -196,7 +201,7 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
         case detail::WaitKind::NextFrame:
         case detail::WaitKind::EndOfFrame:
         case detail::WaitKind::FixedStep:
-            RegisterFrameWait(slot, kind);
+            RegisterFrameWait(h, kind);
             break;
         case detail::WaitKind::Until:
             stagedPolls_.push_back({slot, gen, std::move(pred), frame_});
@@ -205,7 +210,7 @@ void Scheduler::RegisterWait(uint32_t slot, detail::WaitKind kind, double second
             if (Valid(target.slot, target.gen))
                 cold_[target.slot].waiters.push_back({slot, gen});
             else
-                ready_.push_back({slot, gen, frame_});
+                ready_.push_back({h, slot, gen});
             break;
     }
 }
@@ -216,10 +221,24 @@ void Scheduler::ResumeAll(std::vector<Pending>& list) {
     std::vector<Pending> batch;
     batch.swap(spare_);
     batch.swap(list);
-    for (auto& p : batch)
-        if (Valid(p.slot, p.gen)) Resume(p.slot);
+    {
+        RunningScope scope(this);
+        // A sequence stopped, ended or whose owner went away since it waited has a newer
+        // generation: it is skipped without touching its (freed) frame.
+        for (const Pending& p : batch)
+            if (gens_[p.slot] == p.gen) Step(p.h, p.slot);
+    }
     batch.clear();
     spare_.swap(batch);
+}
+
+void Scheduler::PromoteNext() {
+    if (nextFrame_.empty())
+        nextFrame_.swap(stagedNext_);
+    else
+        nextFrame_.insert(nextFrame_.end(), stagedNext_.begin(), stagedNext_.end());
+    stagedNext_.clear();
+    stagedFrame_ = frame_;
 }
 
 void Scheduler::ResumeDue(double now, int64_t frame) {
@@ -240,11 +259,8 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
         heap_.push_back(t);
         std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
     });
-    // Staged waits are in frame order; usually all of them are from earlier frames.
-    if (nextFrame_.empty() && !stagedNext_.empty() && stagedNext_.back().frame < frame)
-        nextFrame_.swap(stagedNext_);
-    else
-        admit(stagedNext_, [&](Pending&& p) { nextFrame_.push_back(p); });
+    // Next-frame waits made in an earlier frame are due; this frame's own wait one more.
+    if (stagedFrame_ < frame) PromoteNext();
     admit(stagedPolls_, [&](Poll&& p) { polls_.push_back(std::move(p)); });
     // Next-frame waits, in the order they were made.
     if (!nextFrame_.empty()) ResumeAll(nextFrame_);

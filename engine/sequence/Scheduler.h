@@ -51,17 +51,22 @@ class Scheduler {
     // Used by awaitables.
     void RegisterWait(uint32_t slot, detail::WaitKind kind, double seconds,
                       std::function<bool()> pred, SequenceHandle target);
-    // NextFrame, EndOfFrame, FixedStep: the hot path of looping sequences, kept inline.
-    void RegisterFrameWait(uint32_t slot, detail::WaitKind kind) {
-        Rec& r = recs_[slot];
-        if (r.stopped) return;  // stopped itself: never resumes
-        Pending p{slot, r.gen, frame_};
-        if (kind == detail::WaitKind::NextFrame)
-            stagedNext_.push_back(p);
-        else if (kind == detail::WaitKind::EndOfFrame)
-            endOfFrame_.push_back(p);
-        else
-            fixedStep_.push_back(p);
+    // NextFrame, EndOfFrame, FixedStep: the hot path of looping sequences, kept inline. Only the
+    // sequence's own frame is touched; the entry carries what its pass needs.
+    void RegisterFrameWait(Sequence::Handle h, detail::WaitKind kind) {
+        auto& p = h.promise();
+        if (p.stopped) return;  // stopped itself: never resumes
+        Pending e{h, p.slot, p.gen};
+        if (kind == detail::WaitKind::NextFrame) {
+            // Every staged next-frame wait was made in `stagedFrame_`; once the frame moves on,
+            // that bucket is due as a whole, in the order its waits were made.
+            if (stagedFrame_ != frame_) PromoteNext();
+            stagedNext_.push_back(e);
+        } else if (kind == detail::WaitKind::EndOfFrame) {
+            endOfFrame_.push_back(e);
+        } else {
+            fixedStep_.push_back(e);
+        }
     }
     // Timed waits, the other hot path (flickers, blinks): no condition or target to carry.
     void RegisterTimeWait(uint32_t slot, double seconds) {
@@ -81,14 +86,13 @@ class Scheduler {
 
   private:
     // What every resume touches, kept small so a long list of records stays in cache.
+    // Resuming reads only the generation (`gens_`, four bytes a record) and the sequence's frame;
+    // whether it is inside its step or stopped lives in its promise.
     struct Rec {
         Sequence::Handle h{};
         Behaviour* owner = nullptr;
-        uint32_t gen = 1;
         uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;
         bool inUse = false;
-        bool running = false;  // inside resume right now
-        bool stopped = false;
     };
     // What only starting, stopping by name and ending need.
     struct RecCold {
@@ -107,9 +111,10 @@ class Scheduler {
         std::function<bool()> pred;
         int64_t frame;
     };
+    // A frame wait or a woken waiter. `h` is used only while `gen` still matches the record.
     struct Pending {
+        Sequence::Handle h;
         uint32_t slot, gen;
-        int64_t frame = 0;
     };
     struct InvokeRec {
         double due;
@@ -122,17 +127,29 @@ class Scheduler {
     };
 
     uint32_t Alloc();
-    void Resume(uint32_t slot);                  // one step; handles completion
-    void Finish(uint32_t slot);                  // frees the record and wakes waiters
-    void ResumeAll(std::vector<Pending>& list);  // one pass over `list`, in order
+    void Resume(uint32_t slot);  // one step; handles completion
+    // One step of a live sequence, the running scheduler already set.
+    void Step(Sequence::Handle h, uint32_t slot) {
+        auto& p = h.promise();
+        p.running = true;
+        h.resume();
+        p.running = false;
+        if (p.error || p.stopped || h.done()) [[unlikely]]
+            AfterStep(h, slot);
+    }
+    void AfterStep(Sequence::Handle h, uint32_t slot);  // reports an error or ends the sequence
+    void PromoteNext();                                 // the staged bucket becomes due
+    void Finish(uint32_t slot);                         // frees the record and wakes waiters
+    void ResumeAll(std::vector<Pending>& list);         // one pass over `list`, in order
     void Link(uint32_t slot, Behaviour& owner);
     void Unlink(uint32_t slot);
     bool Valid(uint32_t slot, uint32_t gen) const {
-        return slot < recs_.size() && recs_[slot].inUse && recs_[slot].gen == gen;
+        return slot < recs_.size() && recs_[slot].inUse && gens_[slot] == gen;
     }
     static std::string_view Intern(std::string_view s);
 
     std::vector<Rec> recs_;
+    std::vector<uint32_t> gens_;  // per record; bumped when it ends, so stale entries never match
     std::vector<RecCold> cold_;
     std::vector<uint32_t> free_;
     std::vector<Timer> heap_, stagedTimers_;
@@ -144,13 +161,13 @@ class Scheduler {
     size_t live_ = 0;
     double now_ = 0;
     int64_t frame_ = 0;
+    int64_t stagedFrame_ = 0;  // the frame every entry of `stagedNext_` was made in
     bool inEndOfFrame_ = false;
 };
 
 namespace detail {
 inline void RegisterFrameWait(Sequence::Handle h, WaitKind kind) {
-    auto& p = h.promise();
-    p.scheduler->RegisterFrameWait(p.slot, kind);
+    h.promise().scheduler->RegisterFrameWait(h, kind);
 }
 inline void RegisterTimeWait(Sequence::Handle h, double seconds) {
     auto& p = h.promise();

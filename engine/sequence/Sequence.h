@@ -30,6 +30,9 @@ class Sequence {
     struct promise_type {
         Scheduler* scheduler = nullptr;
         uint32_t slot = 0;
+        uint32_t gen = 0;      // the scheduler record's generation while this frame is alive
+        bool running = false;  // inside resume right now
+        bool stopped = false;  // stopped from inside its own step: ends when the step returns
         std::exception_ptr error;
 
         Sequence get_return_object() {

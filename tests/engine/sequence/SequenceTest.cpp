@@ -194,3 +194,48 @@ TEST_F(SequenceTest, ManyIdleSequencesLeaveTheDueOnesOnTime) {
     EXPECT_EQ(many.front()->steps.size(), 1u);
     EXPECT_EQ(w.world().scheduler().ActiveCount(), 1000u);
 }
+
+namespace {
+// Writes "tag@frame" for each of `n` next-frame steps into a log shared by several sequences.
+class Tagged : public Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    int startOnFrame = -1;  // starts `Steps("update", 1)` from its Update on that frame
+    Sequence Steps(std::string tag, int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await NextFrame();
+            log->push_back(tag + "@" + std::to_string(Time::frameCount()));
+        }
+    }
+    void Update() {
+        if (Time::frameCount() == startOnFrame) StartSequence(Steps("update", 1));
+    }
+};
+}  // namespace
+
+TEST_F(SequenceTest, NextFrameWaitsResumeInTheOrderTheyWereMadeAndNeverInTheirOwnFrame) {
+    std::vector<std::string> log;
+    auto& a = w.Create("A").Add<Tagged>();
+    auto& u = w.Create("U").Add<Tagged>();
+    auto& c = w.Create("C").Add<Tagged>();
+    a.log = u.log = c.log = &log;
+    u.startOnFrame = 2;  // waits from frame 2's Update, before that frame's sequences
+    a.StartSequence(a.Steps("a", 3));
+    w.Tick(2);                         // frames 1 and 2
+    c.StartSequence(c.Steps("c", 1));  // waits after frame 2's sequences
+    w.Tick(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "a@2", "update@3", "a@3", "c@3"}));
+}
+
+TEST_F(SequenceTest, AWaitOfADestroyedOwnerNeverResumesNorWakesTheSequenceReusingItsRecord) {
+    auto& doomedObject = w.Create("Doomed");
+    auto& doomed = doomedObject.Add<Runner>();
+    auto old = doomed.StartSequence(doomed.Endless());
+    w.Tick();
+    w.world().DestroyImmediate(doomedObject);   // its next-frame wait is still queued
+    auto fresh = r.StartSequence(r.Endless());  // may take the freed record
+    w.Tick();
+    EXPECT_FALSE(w.world().scheduler().Running(old));
+    EXPECT_TRUE(w.world().scheduler().Running(fresh));
+    EXPECT_EQ(r.steps, std::vector<std::string>{"tick"});  // once, not again for the stale wait
+}
