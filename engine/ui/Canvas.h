@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -38,8 +39,21 @@ class Canvas : public Behaviour {
     float scale() const;
     // True when no ancestor carries a canvas: this one sets the scale and covers the screen.
     bool isRootCanvas() const;
+    // Canvases that exist in the process, in any world: none means there is nothing to lay out.
+    static size_t LiveCount() { return Counter::live; }
 
     static void Describe(ClassBuilder<Canvas>& c);
+
+  private:
+    // Counts with every canvas made, copied or destroyed.
+    struct Counter {
+        Counter() { ++live; }
+        Counter(const Counter&) { ++live; }
+        Counter& operator=(const Counter&) = default;
+        ~Counter() { --live; }
+        static inline size_t live = 0;
+    };
+    Counter counter_;
 };
 
 // The rectangle of a user-interface element, placed inside its parent's rectangle: the anchors

@@ -34,6 +34,8 @@ int PointerOf(const InputEvent& e) {
 
 void UiSystem::Layout(const World& world, float w, float h) {
     elements_.clear();
+    // Finding the canvases looks at every component of the world: not when there are none.
+    if (Canvas::LiveCount() == 0) return;
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
