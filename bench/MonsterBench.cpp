@@ -71,9 +71,9 @@ engine::NavBox FloorBox(int monsters, Vec3& centre, Vec3& size) {
     engine::NavBox b;
     b.walkable = true;
     for (int k = 0; k < 8; ++k)
-        b.corners[k] = centre + Vec3((k & 1) ? size.x / 2 : -size.x / 2,
-                                     (k & 2) ? size.y / 2 : -size.y / 2,
-                                     (k & 4) ? size.z / 2 : -size.z / 2);
+        b.corners[k] =
+            centre + Vec3((k & 1) ? size.x / 2 : -size.x / 2, (k & 2) ? size.y / 2 : -size.y / 2,
+                          (k & 4) ? size.z / 2 : -size.z / 2);
     return b;
 }
 
@@ -208,8 +208,7 @@ void BaselineFrames(benchmark::State& state, int count) {
     std::vector<engine::NavBox> boxes{FloorBox(count, centre, size)};
     std::string error;
     int bytes = 0;
-    unsigned char* data =
-        engine::BuildNavMeshData(boxes, engine::NavBuildSettings{}, bytes, error);
+    unsigned char* data = engine::BuildNavMeshData(boxes, engine::NavBuildSettings{}, bytes, error);
     dtNavMesh* mesh = dtAllocNavMesh();
     mesh->init(data, bytes, DT_TILE_FREE_DATA);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
@@ -327,8 +326,8 @@ void BaselineFrames(benchmark::State& state, int count) {
             corners(m);
             // The moved colliders.
             const btTransform at = At(m.pos + Vec3(0, 1, 0));
-            for (btCollisionObject* o : {m.capsule.get(), m.sight.get(), m.hearing.get(),
-                                         m.reach.get()}) {
+            for (btCollisionObject* o :
+                 {m.capsule.get(), m.sight.get(), m.hearing.get(), m.reach.get()}) {
                 o->setWorldTransform(at);
                 world.updateSingleAabb(o);
             }
