@@ -196,6 +196,7 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     b->transform = &rb.transform();
     b->index = bodies_.size();
     rb.state_ = b.get();
+    bodyOnTransform_[b->transform] = b.get();
     bodies_.push_back(std::move(b));
     topologyDirty_ = true;
 }
@@ -225,6 +226,7 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
                 s->actor = s.get();
             }
     topologyDirty_ = true;
+    bodyOnTransform_.erase(b->transform);
     size_t i = b->index;
     auto gone = std::move(bodies_[i]);
     if (i + 1 != bodies_.size()) {
@@ -272,7 +274,7 @@ void PhysicsImpl::Attach(ColliderState& s) {
         s.shape.reset();  // built afresh with the body, from the shape asked for now
         s.childIndex = static_cast<int>(h.body->parts.size());
         h.body->parts.push_back(&s);
-        h.body->shapeDirty = true;
+        MarkShapeDirty(*h.body);
         // Out of Bullet until its shape is rebuilt, so nothing meets a stale compound.
         if (h.body->inWorld) {
             world_->removeRigidBody(h.body->body.get());
@@ -292,7 +294,7 @@ void PhysicsImpl::Detach(ColliderState& s) {
     if (s.part) {
         BodyState* b = s.attached;
         std::erase(b->parts, &s);
-        b->shapeDirty = true;
+        MarkShapeDirty(*b);
         if (b->inWorld) {
             world_->removeRigidBody(b->body.get());
             b->inWorld = false;
@@ -388,7 +390,7 @@ int PhysicsImpl::KindOf(const ColliderState& s) {
 void PhysicsImpl::SetLayer(ColliderState& s, uint32_t bit) {
     s.layerBit = bit;
     if (s.part) {
-        s.attached->shapeDirty = true;  // the body's proxy carries its shapes' layers
+        MarkShapeDirty(*s.attached);  // the body's proxy carries its shapes' layers
     } else if (s.object && s.object->getBroadphaseHandle()) {
         s.object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(bit);
     }
@@ -522,33 +524,47 @@ ColliderState* PhysicsImpl::Resolve(const btCollisionObject* obj, int child) con
 
 // ---- Keeping Bullet in step ----
 
+void PhysicsImpl::MarkShapeDirty(BodyState& b) {
+    if (!b.shapeDirty) dirtyBodies_.push_back(&b);
+    b.shapeDirty = true;
+}
+
+void PhysicsImpl::SyncBody(BodyState& b, bool forStep) {
+    Rigidbody& rb = *b.rb;
+    Transform& t = *b.transform;
+    if (forStep && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
+        if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
+        if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
+        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    }
+    if (b.shapeDirty) return;  // rebuilt from the pose it has now
+    if (b.watch.Check(t, nullptr) == PoseWatch::Change::None) return;
+    if (!(Abs(t.lossyScale()) == b.objScale)) {
+        MarkShapeDirty(b);
+        return;
+    }
+    Teleport(b);
+    b.watch.Capture(t, nullptr);
+}
+
 void PhysicsImpl::Sync(bool forStep, float dt, size_t audit) {
+    // A step, a change of who is where, or another physics world in the process (which may
+    // take the moved list) looks at every body; a query between steps only at those on or
+    // below a moved transform, so the many queries of a frame cost what moved, not what exists.
+    const bool everyBody = forStep || topologyDirty_ || live_ > 1;
     if (topologyDirty_) {
         topologyDirty_ = false;
         for (size_t i = 0; i < colliders_.size(); ++i) Rehome(*colliders_[i], false);
     }
     PlacePending();
-    // The scans below touch every collider and body; fetching a few ahead hides the memory
-    // latency that otherwise dominates them.
-    constexpr size_t ahead = 8;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + ahead < bodies_.size()) __builtin_prefetch(bodies_[i + ahead]->transform);
-        BodyState& b = *bodies_[i];
-        Rigidbody& rb = *b.rb;
-        Transform& t = *b.transform;
-        if (forStep && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
-            if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
-            if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
-            rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    if (everyBody) {
+        // The scans below touch every collider and body; fetching a few ahead hides the memory
+        // latency that otherwise dominates them.
+        constexpr size_t ahead = 8;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            if (i + ahead < bodies_.size()) __builtin_prefetch(bodies_[i + ahead]->transform);
+            SyncBody(*bodies_[i], forStep);
         }
-        if (b.shapeDirty) continue;  // rebuilt below from the pose it has now
-        if (b.watch.Check(t, nullptr) == PoseWatch::Change::None) continue;
-        if (!(Abs(t.lossyScale()) == b.objScale)) {
-            b.shapeDirty = true;
-            continue;
-        }
-        Teleport(b);
-        b.watch.Capture(t, nullptr);
     }
     ++pass_;
     if (live_ > 1) {
@@ -556,17 +572,41 @@ void PhysicsImpl::Sync(bool forStep, float dt, size_t audit) {
         Audit(kAuditAll);
     } else {
         Transform::TakeMoved(moved_);
+        if (!everyBody && !bodyOnTransform_.empty())
+            for (Transform* t : moved_)
+                if (t) VisitMovedBodies(*t);
         if (!onTransform_.empty())
             for (Transform* t : moved_)
                 if (t) VisitMoved(*t);
         Audit(audit);
     }
-    for (auto& b : bodies_)
-        if (b->shapeDirty) RebuildBody(*b);
+    if (everyBody) {
+        for (auto& b : bodies_)
+            if (b->shapeDirty) RebuildBody(*b);
+    } else {
+        // Bodies are only removed under a change of who is where, which takes the path above.
+        for (size_t i = 0; i < dirtyBodies_.size(); ++i)
+            if (dirtyBodies_[i]->shapeDirty) RebuildBody(*dirtyBodies_[i]);
+    }
+    dirtyBodies_.clear();
     if (forStep)
         for (auto& b : bodies_) ApplyBody(*b, dt);
     queryStale_ = false;
     syncedChanges_ = Transform::ChangeCount();
+}
+
+// The bodies on a moved transform and below it.
+void PhysicsImpl::VisitMovedBodies(Transform& top) {
+    std::vector<Transform*>& stack = visitStack_;
+    stack.clear();
+    stack.push_back(&top);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (auto it = bodyOnTransform_.find(t); it != bodyOnTransform_.end())
+            SyncBody(*it->second, false);
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
 }
 
 // The colliders on a moved transform and below it: their world poses changed with it.
@@ -616,7 +656,7 @@ void PhysicsImpl::Check(ColliderState& s) {
     if (s.part) {
         auto ch = s.watch.Check(*s.transform, s.attached->transform);
         if (ch == PoseWatch::Change::Reparented && Rehome(s, false)) return;
-        if (ch != PoseWatch::Change::None || !(desc == s.desc)) s.attached->shapeDirty = true;
+        if (ch != PoseWatch::Change::None || !(desc == s.desc)) MarkShapeDirty(*s.attached);
         return;
     }
     auto ch = s.watch.Check(*s.transform, nullptr);

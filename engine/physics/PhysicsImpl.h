@@ -327,6 +327,9 @@ class PhysicsImpl {
     void Unplace(ColliderState& s);  // its own object out of Bullet
     void Check(ColliderState& s);    // one collider against what Bullet has of it
     void VisitMoved(Transform& t);
+    void VisitMovedBodies(Transform& t);
+    void SyncBody(BodyState& b, bool forStep);
+    void MarkShapeDirty(BodyState& b);
     void Audit(size_t budget);
     void SetLayer(ColliderState& s, uint32_t bit);
     static int KindOf(const ColliderState& s);
@@ -399,6 +402,8 @@ class PhysicsImpl {
     std::vector<ColliderState*> pending_;  // switched on, not yet in Bullet
     std::vector<btBroadphaseProxy*> settle_;
     std::unordered_map<const Transform*, ColliderState*> onTransform_;
+    std::unordered_map<const Transform*, BodyState*> bodyOnTransform_;
+    std::vector<BodyState*> dirtyBodies_;  // shapes to rebuild, as marked since the last sync
     std::vector<Transform*> moved_;
     std::vector<Transform*> visitStack_;
     uint32_t pass_ = 0;

@@ -134,6 +134,38 @@ TEST(Raycast, SeesMovesOfEveryParentAfterReparenting) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
 }
 
+// Bodies between steps: a query sees a body where game code put it, moved on its own or with
+// its parent, and scaled through the parent, among other bodies that stay where they are.
+TEST(Raycast, SeesBodiesMovedOrScaledByGameCodeWithoutAStep) {
+    test::TestWorld w;
+    auto& parent = w.Create("Parent");
+    auto& box = Box(w, "Body", {0, 0, 5});
+    box.Add<Rigidbody>().isKinematic = true;
+    box.transform().SetParent(&parent.transform());
+    for (int i = 0; i < 4; ++i) {
+        auto& other = Box(w, "Still", {10.f + 3.f * static_cast<float>(i), 0, 5});
+        other.Add<Rigidbody>().isKinematic = true;
+    }
+    w.Tick(2);  // a fixed step builds the bodies
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
+    box.transform().SetLocalPosition({0, 0, 6});  // on its own
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3);
+    parent.transform().SetLocalPosition({0, 0, 2});  // with its parent
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3);
+    parent.transform().SetLocalScale({1, 1, 3});  // its shape grows and it moves out to z 20
+    ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 18.5f, 1e-3);
+    EXPECT_EQ(hit.collider->gameObject().name, "Body");
+    // The bodies that stayed are where they were.
+    ASSERT_TRUE(Physics::Raycast(Vec3{13, 0, 0}, Vec3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
+    EXPECT_EQ(hit.collider->gameObject().name, "Still");
+}
+
 TEST(Raycast, OneColliderAloneMeasuresItsOwnShape) {
     test::TestWorld w;
     auto& s = Ball(w, "Ball", {0, 0.1f, 5});
