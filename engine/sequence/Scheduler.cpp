@@ -185,7 +185,7 @@ size_t Scheduler::CountFor(const Behaviour& owner) const {
 std::vector<std::string> Scheduler::NamesFor(const Behaviour& owner) const {
     std::vector<std::string> names;
     for (uint32_t s = owner.seqHead_; s != UINT32_MAX; s = recs_[s].nextOwned)
-        if (!recs_[s].stopped) names.emplace_back(cold_[s].name);
+        if (!recs_[s].h.promise().stopped) names.emplace_back(cold_[s].name);
     return names;
 }
 

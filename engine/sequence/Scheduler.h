@@ -70,9 +70,8 @@ class Scheduler {
     }
     // Timed waits, the other hot path (flickers, blinks): no condition or target to carry.
     void RegisterTimeWait(uint32_t slot, double seconds) {
-        Rec& r = recs_[slot];
-        if (r.stopped) return;  // stopped itself: never resumes
-        stagedTimers_.push_back({now_ + seconds, order_++, slot, r.gen, frame_});
+        if (recs_[slot].h.promise().stopped) return;  // stopped itself: never resumes
+        stagedTimers_.push_back({now_ + seconds, order_++, slot, gens_[slot], frame_});
     }
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
