@@ -2,6 +2,7 @@
 // labels and loads them, options are stored and applied, the pause menu and the cursor follow
 // escape, and a save is whole on disk even when the game is killed while saving.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -449,6 +450,7 @@ TEST(SaveSlots, AGameKilledWhileSavingLeavesTheSlotWhole) {
     std::uniform_int_distribution<int> delayUs(0, 40000);
     int state = 0;  // the step found after the previous kill
     int roundsWithSaves = 0;
+    int firstSaveUs = 0;
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -460,7 +462,18 @@ TEST(SaveSlots, AGameKilledWhileSavingLeavesTheSlotWhole) {
             SaveForever(content, fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        if (round == 0) {
+            // The first round waits for the first finished save, so the kills of the others land
+            // around the time a save takes on this machine (much longer under the sanitizers).
+            const auto start = std::chrono::steady_clock::now();
+            pollfd ready{fds[0], POLLIN, 0};
+            poll(&ready, 1, 30000);
+            firstSaveUs = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count());
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(firstSaveUs / 2 + delayUs(rng)));
+        }
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
