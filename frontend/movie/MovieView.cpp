@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -37,21 +36,6 @@ uniform sampler2D picture;
 void main() { color = vec4(texture(picture, uv).rgb, 1.0); }
 )";
 
-GLuint Compile(GLenum kind, const char* text) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("the movie shader does not compile: ") + log);
-    }
-    return s;
-}
-
 }  // namespace
 
 fs::path MovieView::FileOf(const fs::path& contentFolder, const std::string& movieName) {
@@ -63,18 +47,7 @@ fs::path MovieView::FileOf(const fs::path& contentFolder, const std::string& mov
 }
 
 MovieView::MovieView(fs::path contentFolder, OpenAlDevice* sound)
-    : content_(std::move(contentFolder)), sound_(sound) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("the movie shader does not link");
+    : content_(std::move(contentFolder)), sound_(sound), program_(kVertex, kFragment) {
     const float quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -92,7 +65,6 @@ MovieView::~MovieView() {
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 void MovieView::Close() {
@@ -182,9 +154,9 @@ bool MovieView::Draw(engine::Runtime& run, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(program_);
-    glUniform4f(glGetUniformLocation(program_, "rect"), -w / sw, -h / sh, 2 * w / sw, 2 * h / sh);
-    glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+    program_.Use();
+    glUniform4f(program_["rect"], -w / sw, -h / sh, 2 * w / sw, 2 * h / sh);
+    glUniform1i(program_["picture"], 0);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "frontend/render/GlProgram.h"
+
 namespace engine {
 class Runtime;
 }
@@ -44,7 +46,8 @@ class MovieView {
     size_t endedCount_ = 0;  // movies ended before the one shown: a new one is a new count
     std::string playingPath_;
     unsigned soundHandle_ = 0;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, texture_ = 0;
     int texW_ = 0, texH_ = 0;
     std::set<std::string> reported_;
 };
