@@ -139,12 +139,19 @@ void AddBuiltIns(AssetDatabase& db) {
         db.Add("shaders", std::move(s));
     };
     using T = ShaderPropertyType;
-    ShaderProperty color{"_Color", T::Color}, mainTex{"_MainTex", T::Texture};
-    shader("Standard", {color, mainTex, {"_Glossiness", T::Float, 0.5f}});
+    auto prop = [](const char* name, T type, float floatDefault = 0) {
+        ShaderProperty p;
+        p.name = name;
+        p.type = type;
+        p.floatDefault = floatDefault;
+        return p;
+    };
+    const ShaderProperty color = prop("_Color", T::Color), mainTex = prop("_MainTex", T::Texture);
+    shader("Standard", {color, mainTex, prop("_Glossiness", T::Float, 0.5f)});
     shader("Diffuse", {color, mainTex});
     shader("Unlit/Texture", {mainTex});
     shader("Self-Illumin/Diffuse",
-           {color, mainTex, {"_Illum", T::Texture}, {"_Emission", T::Float}});
+           {color, mainTex, prop("_Illum", T::Texture), prop("_Emission", T::Float)});
     struct P {
         const char* name;
         Vec3 size;

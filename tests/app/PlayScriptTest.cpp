@@ -206,8 +206,9 @@ TEST(PlayScriptParse, VectorsAndReferencesAsArguments) {
             EXPECT_EQ(a.refPath, c.path) << c.token;
             EXPECT_EQ(a.refType, c.type) << c.token;
         }
-        if (c.ok && !c.isRef)
+        if (c.ok && !c.isRef) {
             EXPECT_TRUE(std::holds_alternative<engine::Vec3>(a.value.v)) << c.token;
+        }
     }
     runner::ScriptArg quoted;
     EXPECT_EQ(runner::ReadScriptArg("@Door", true, quoted), "");

@@ -27,7 +27,9 @@ TEST_P(DelayedCalls, FireOnceAtTheirDelayAndNotAfterCancel) {
     std::vector<double> fired;
     const framework::Timers::Id id = Timer::After(c.delay, [&] { fired.push_back(w.time()); });
     ASSERT_NE(id, 0u);
-    if (c.cancel) EXPECT_TRUE(Timer::Cancel(id));
+    if (c.cancel) {
+        EXPECT_TRUE(Timer::Cancel(id));
+    }
     w.RunFor(2);
     if (c.firesAt < 0) {
         EXPECT_TRUE(fired.empty());

@@ -58,7 +58,9 @@ TEST_P(RandomClip, PicksFromItsListAtAPitchInItsRange) {
     EXPECT_EQ(seen, (std::set<std::string>{"step1", "step2", "step3"}));
     EXPECT_GE(lowest, c.lo);
     EXPECT_LE(highest, c.hi);
-    if (c.hi > c.lo) EXPECT_GT(highest - lowest, (c.hi - c.lo) * 0.8f) << "spread over the range";
+    if (c.hi > c.lo) {
+        EXPECT_GT(highest - lowest, (c.hi - c.lo) * 0.8f) << "spread over the range";
+    }
     EXPECT_EQ(s.source->oneShotsPlaying(), 200);
     EXPECT_EQ(s.w.trace().OfKind("sound-played").size(), 200u);
 }

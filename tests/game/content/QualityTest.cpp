@@ -76,10 +76,11 @@ TEST(ShippedLevels, ApplyTheStoredQualityWhenTheyStart) {
             auto* bloom = camera.GetComponent<framework::BloomOptimized>();
             ASSERT_NE(bloom, nullptr);
             EXPECT_EQ(bloom->enabled(), want.bloom);
-            if (auto* glow = camera.GetComponent<framework::ColorGlowFilter>())
+            if (auto* glow = camera.GetComponent<framework::ColorGlowFilter>()) {
                 EXPECT_EQ(glow->enabled(), want.glow);
-            else
+            } else {
                 EXPECT_FALSE(want.glow);
+            }
             EXPECT_EQ(run.Require("UltraDetails").activeSelf(), want.ultra);
             EXPECT_EQ(run.Require("HighDetails").activeSelf(), want.high);
             EXPECT_EQ(run.errors(), 0u);

@@ -202,7 +202,9 @@ TEST(DoorFamily, OpensWithItsClipHandlesOffWhileMovingAndLetsThroughOnlyWhenOpen
         d.RunFor(1.0);
         EXPECT_EQ(door.dclosed, c.autoCloses);
         EXPECT_EQ(DoorWorld::Blocked(), c.autoCloses);
-        if (c.portal) EXPECT_EQ(d.portal.open, !c.autoCloses) << "closed after the clip";
+        if (c.portal) {
+            EXPECT_EQ(d.portal.open, !c.autoCloses) << "closed after the clip";
+        }
     }
 }
 
@@ -221,7 +223,9 @@ TEST(DoorFamily, ClosedByHandBeforeTenSecondsIsNotClosedAgain) {
         d.hinge.SendMessage("opendoor");  // close by hand
         d.RunFor(1.5);
         EXPECT_TRUE(door.dclosed);
-        if (c.portal) EXPECT_FALSE(d.portal.open) << "closed when the closing clip ended";
+        if (c.portal) {
+            EXPECT_FALSE(d.portal.open) << "closed when the closing clip ended";
+        }
         d.RunFor(15);
         EXPECT_EQ(d.Played("animation-played", "close"), 1) << "the pending close was stopped";
 
@@ -258,10 +262,11 @@ TEST(DoorFamily, PlayerControllerStopsAtTheClosedDoorAndPassesTheOpenOne) {
             d.w.Tick();
         }
         float z = player.transform().position().z;
-        if (opened)
+        if (opened) {
             EXPECT_GT(z, 2.5f) << "walked through the doorway";
-        else
+        } else {
             EXPECT_LT(z, -0.2f) << "stopped at the leaf";
+        }
     }
 }
 

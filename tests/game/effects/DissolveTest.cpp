@@ -147,7 +147,9 @@ TEST(Dissolve, EachMemberBurnsFromItsStartAndEndsAsItsRowSays) {
         } else {
             EXPECT_EQ(b.own().shader(), &b.plain) << "the material keeps its own shader";
         }
-        if (c.zvukOnAtStart) EXPECT_TRUE(b.zvuk.activeSelf()) << "switched on as it starts";
+        if (c.zvukOnAtStart) {
+            EXPECT_TRUE(b.zvuk.activeSelf()) << "switched on as it starts";
+        }
         // At 5 seconds every member still stands, 0.0783 a second lower.
         b.w.Tick(299);
         ASSERT_TRUE(b.alive());

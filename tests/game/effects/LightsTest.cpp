@@ -73,7 +73,9 @@ TEST(Flicker, PhasesFollowTheirTimingsAndOnPhasesStayWithinTheirBrightness) {
             if (phases.empty() || phases.back().on != on)
                 phases.push_back({on, 0, light.intensity});
             ++phases.back().frames;
-            if (on) ASSERT_EQ(light.intensity, phases.back().intensity) << "one brightness a phase";
+            if (on) {
+                ASSERT_EQ(light.intensity, phases.back().intensity) << "one brightness a phase";
+            }
         }
         ASSERT_GT(phases.size(), 10u);
         std::set<float> brightness;

@@ -205,7 +205,9 @@ TEST(TelefonPicap, Liza2BlacksTheScreenOutThreeTimes) {
             since = w.time();
             dark = now;
         }
-        if (darkFor.size() < 3) EXPECT_TRUE(t.Horror1->activeSelf());
+        if (darkFor.size() < 3) {
+            EXPECT_TRUE(t.Horror1->activeSelf());
+        }
     }
     ASSERT_EQ(darkFor.size(), 3u);
     EXPECT_NEAR(darkFor[0], 0.15, 2 * kFrame);

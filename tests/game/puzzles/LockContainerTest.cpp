@@ -156,7 +156,9 @@ TEST_P(ContainerAnimate, GivesTheControlsBackAndPlaysTheOpening) {
     EXPECT_EQ(p.controls(), Controls::On);
     if (anim) {
         EXPECT_EQ(anim->isPlaying(), std::string(k.played) != "");
-        if (std::string(k.played) != "") EXPECT_TRUE(anim->IsPlaying(k.played));
+        if (std::string(k.played) != "") {
+            EXPECT_TRUE(anim->IsPlaying(k.played));
+        }
     }
     EXPECT_EQ(puzzletest::Played(p.w.trace(), "Safe"), k.sounds);
 }

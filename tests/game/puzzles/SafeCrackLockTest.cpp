@@ -331,9 +331,15 @@ TEST_P(StethoscopeFocus, StillListensMovingDoesNot) {
     s.lock->focus = 0.5f;
     s.w.Tick();
     const float f = s.lock->focus;
-    if (k.direction > 0) EXPECT_NEAR(f, 0.5f + 0.5f * 5 / 60.f, 1e-4);
-    if (k.direction < 0) EXPECT_NEAR(f, 0.5f - 0.5f * 5 / 60.f, 1e-4);
-    if (k.direction == 0) EXPECT_EQ(f, 0.5f);
+    if (k.direction > 0) {
+        EXPECT_NEAR(f, 0.5f + 0.5f * 5 / 60.f, 1e-4);
+    }
+    if (k.direction < 0) {
+        EXPECT_NEAR(f, 0.5f - 0.5f * 5 / 60.f, 1e-4);
+    }
+    if (k.direction == 0) {
+        EXPECT_EQ(f, 0.5f);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, StethoscopeFocus,
                          ::testing::Values(FocusCase{"NoFingerStillMouse", 0, false, 1},
@@ -387,10 +393,11 @@ TEST_P(DialByTouch, TurnsByTheFingersDown) {
     s.w.Tick();
     s.Finger(1, dial + Vec2{k.dx, 0}, TouchPhase::Moved);
     s.w.Tick();
-    if (k.increases)
+    if (k.increases) {
         EXPECT_GT(s.lock->dialTarget, 180);
-    else
+    } else {
         EXPECT_LT(s.lock->dialTarget, 180);
+    }
     EXPECT_GT(s.Count("turn"), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, DialByTouch,

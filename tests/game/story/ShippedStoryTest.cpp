@@ -39,7 +39,9 @@ TEST(ShippedStory, EachStoryZoneCallsItsEventOnceWhenThePlayerWalksIn) {
         ASSERT_TRUE(run.Boot(c.level));
         run.Tick();
         for (auto& [name, on] : c.expect)
-            if (run.Object(name)) EXPECT_NE(run.Require(name).activeInHierarchy(), on) << name;
+            if (run.Object(name)) {
+                EXPECT_NE(run.Require(name).activeInHierarchy(), on) << name;
+            }
         run.MovePlayerInto(c.zone);
         run.RunFor(c.after);
         for (auto& [name, on] : c.expect)

@@ -128,10 +128,11 @@ TEST_P(QualityDisplay, ShowsTheStoredChoiceWhenTheSceneStarts) {
     Link(optionstest::AddByName<game::QualityLooks>(host, member), looks);
     host.SetActive(true);
     w.Tick();
-    if (c.selected < 0)
+    if (c.selected < 0) {
         EXPECT_TRUE(looks.AllShown());
-    else
+    } else {
         EXPECT_EQ(looks.Selected(), c.selected);
+    }
     // Reading only.
     EXPECT_EQ(w.app().Get<engine::PrefStore>().GetInt("seting"), c.seting);
     EXPECT_EQ(w.app().Get<engine::PrefStore>().HasKey("seting"), c.seting != 0);

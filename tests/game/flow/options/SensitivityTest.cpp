@@ -153,10 +153,11 @@ class SensitivityDisplay : public ::testing::TestWithParam<ViborCase> {};
 TEST_P(SensitivityDisplay, ShowsTheStoredChoiceWhenTheSceneStarts) {
     auto c = GetParam();
     Display d(c.sen);
-    if (c.selected < 0)
+    if (c.selected < 0) {
         EXPECT_TRUE(d.looks.AllShown());
-    else
+    } else {
         EXPECT_EQ(d.looks.Selected(), c.selected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SensitivityDisplay,

@@ -187,7 +187,9 @@ TEST_F(Monsters, StrikeOutcomes) {
         if (c.destroyMonster) w.world().Destroy(ai.gameObject());
         w.RunFor(ai.damageDelay + ai.resumeMovingAfterAttackTime + 0.1);
         EXPECT_EQ(static_cast<int>(hits.size()), c.hits);
-        if (c.handler) EXPECT_FLOAT_EQ(player.health->health, c.health);
+        if (c.handler) {
+            EXPECT_FLOAT_EQ(player.health->health, c.health);
+        }
         EXPECT_EQ(followed, c.followUp ? 1 : 0);
         if (!c.destroyMonster) {
             EXPECT_FALSE(ai.agent->isStopped);

@@ -95,10 +95,11 @@ TEST_F(Volumes, RelaysForwardOnlyTheirTag) {
         Counts n = runner(c.relay)(*this, c.tag);
         EXPECT_EQ(n.enter, c.forwarded ? 1 : 0);
         EXPECT_EQ(n.exit, c.forwarded ? 1 : 0);
-        if (c.forwarded)
+        if (c.forwarded) {
             EXPECT_GE(n.stay, 3);
-        else
+        } else {
             EXPECT_EQ(n.stay, 0);
+        }
     }
 }
 
