@@ -259,9 +259,10 @@ TEST_F(Monsters, TheSearchCountExcludesItsUpperBound) {
         }
         for (int n : counts)
             EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), n), c.allowed.end()) << n;
-        if (c.allowed.size() > 1)
+        if (c.allowed.size() > 1) {
             for (int a : c.allowed)
                 EXPECT_NE(std::find(counts.begin(), counts.end(), a), counts.end()) << a;
+        }
     }
 }
 
