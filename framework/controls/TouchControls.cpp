@@ -106,7 +106,24 @@ void TouchControls::Poll() {
     running_ = runHeld;
 }
 
+void TouchControls::OnEnable() {
+    if (listed_) return;
+    if (auto* rt = Runtime::TryCurrent())
+        if (auto* list = rt->TryGet<TouchControlsList>()) {
+            list->enabled.push_back(this);
+            listed_ = true;
+        }
+}
+
+void TouchControls::OnDestroy() {
+    if (!listed_) return;
+    listed_ = false;
+    if (auto* rt = Runtime::TryCurrent())
+        if (auto* list = rt->TryGet<TouchControlsList>()) std::erase(list->enabled, this);
+}
+
 void TouchControls::OnDisable() {
+    OnDestroy();
     fingers_.clear();
     moveFinger_ = lookFinger_ = -1;
     move_ = lookDelta_ = {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -34,7 +35,9 @@ class TouchControls : public engine::Behaviour {
 
     // This frame's input; called by the frame step of the controls.
     void Poll();
+    void OnEnable();
     void OnDisable();
+    void OnDestroy();
 
     float moveX() const { return move_.x; }  // -1 (left) .. 1 (right)
     float moveY() const { return move_.y; }  // -1 (back) .. 1 (forward)
@@ -60,6 +63,13 @@ class TouchControls : public engine::Behaviour {
     int moveFinger_ = -1, lookFinger_ = -1;
     engine::Vec2 moveOrigin_, move_, lookDelta_;
     bool running_ = false, interactPressed_ = false, recordPressed_ = false;
+    bool listed_ = false;
+};
+
+// The enabled controls of a run, listed by the controls themselves as they are enabled,
+// disabled and destroyed, so the frame step polls them without walking the world.
+struct TouchControlsList {
+    std::vector<TouchControls*> enabled;
 };
 
 }  // namespace framework

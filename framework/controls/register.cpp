@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Setup.h"
-#include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 #include "framework/controls/TouchControls.h"
 
@@ -12,11 +11,13 @@ void RegisterControls(engine::Setup& s) {
     engine::ClassRegistry& r = s.classes;
     r.Register<TouchControls>();
     if (!s.running()) return;
-    engine::Runtime& run = s.runtime();
-    // After the input is applied and taps are delivered, before Start and Update.
-    s.frame().Add(engine::FramePhase::Input, 30, "framework.controls", [&run] {
-        for (TouchControls* c : run.world().FindObjectsOfType<TouchControls>())
-            if (c->isActiveAndEnabled()) c->Poll();
+    TouchControlsList& list = s.services().Emplace<TouchControlsList>();
+    // After the input is applied and taps are delivered, before Start and Update. A control
+    // enabled by another's poll waits for the next frame.
+    s.frame().Add(engine::FramePhase::Input, 30, "framework.controls", [&list] {
+        const size_t n = list.enabled.size();
+        for (size_t i = 0; i < n && i < list.enabled.size(); ++i)
+            if (list.enabled[i]->isActiveAndEnabled()) list.enabled[i]->Poll();
     });
 }
 

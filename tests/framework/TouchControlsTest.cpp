@@ -231,3 +231,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadBob,
                                            BobCase{"FullAt100", true, 100, 1},
                                            BobCase{"HalfAt400", true, 400, 0.5f}),
                          [](const auto& info) { return std::string(info.param.title); });
+
+// The frame step polls the controls it was told about as they were enabled, so every way of
+// switching them off must take them out, and switching them on again must bring them back.
+struct SwitchCase {
+    const char* title;
+    void (*off)(Controls&);
+    void (*on)(Controls&);  // null: gone for good
+};
+class ControlsSwitched : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(ControlsSwitched, AreReadOnlyWhileEnabled) {
+    Controls k;
+    // Other controls in the same run keep answering throughout.
+    GameObject& other = k.r.w.Create("Other");
+    TouchControls& spare = other.Add<TouchControls>();
+    k.r.Key(KeyCode::W, true);
+    k.r.w.Tick();
+    ASSERT_NEAR(k.c.moveY(), 1, 1e-4);
+    GetParam().off(k);
+    k.r.w.Tick();
+    k.r.w.Tick();
+    EXPECT_NEAR(spare.moveY(), 1, 1e-4);
+    if (!GetParam().on) return;     // destroyed: the frames above ran without it
+    EXPECT_EQ(k.c.move(), Vec2{});  // switched off: cleared and no longer read
+    GetParam().on(k);
+    k.r.w.Tick();
+    EXPECT_NEAR(k.c.moveY(), 1, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlsSwitched,
+    ::testing::Values(
+        SwitchCase{"Disabled", [](Controls& k) { k.c.SetEnabled(false); },
+                   [](Controls& k) { k.c.SetEnabled(true); }},
+        SwitchCase{"ObjectHidden", [](Controls& k) { k.root.SetActive(false); },
+                   [](Controls& k) { k.root.SetActive(true); }},
+        SwitchCase{"Destroyed", [](Controls& k) { k.r.w.world().Destroy(k.c); }, nullptr},
+        SwitchCase{"ObjectDestroyed", [](Controls& k) { k.r.w.world().Destroy(k.root); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.title); });
