@@ -1,5 +1,6 @@
-"""Reads a PNG written by the game (8-bit RGB or RGBA, not interlaced) into rows of pixels,
-with the standard library only. Used by the window tests."""
+"""Reads a PNG written by the game (8-bit RGB or RGBA, not interlaced) into rows of pixels
+(tuples of 3 or 4 channels, as the file has them), with the standard library only. Used by the
+window tests."""
 import struct
 import zlib
 
@@ -40,7 +41,7 @@ def read_png(path):
                 line[i] = (line[i] + pr) & 255
             else: assert f == 0, f"bad PNG filter {f}"
         prev = line
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
+        rows.append([tuple(line[x * bpp:(x + 1) * bpp]) for x in range(w)])
     return w, h, bpp, rows
 
 
