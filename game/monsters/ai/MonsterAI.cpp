@@ -107,8 +107,17 @@ void MonsterAI::StartAction(Sequence action) {
     currentAction = StartSequence(std::move(action));
 }
 
+void MonsterAI::StartAction(const char* state, Sequence action) {
+    Enter(state);
+    StartAction(std::move(action));
+}
+
+void MonsterAI::Enter(const char* state) const {
+    if (engine::Trace::Wanted()) engine::Trace::Add("monster-state", gameObject().Path(), state);
+}
+
 void MonsterAI::StartRoaming() {
-    StartAction(Patrool(-1, nullptr, true, false));
+    StartAction("Roaming", Patrool(-1, nullptr, true, false));
 }
 
 bool MonsterAI::Reachable(Vec3 to) const {
@@ -122,7 +131,7 @@ bool MonsterAI::Reachable(Vec3 to) const {
 void MonsterAI::OnBecomeVisible(Sensors::VisualSensorDataProvider* p) {
     agent->stoppingDistance = visibleStoppingDistance;
     if (destructable && Health() <= panicHealth) {
-        if (!runningAway) StartAction(RunAway(transform().position()));
+        if (!runningAway) StartAction("Fleeing", RunAway(transform().position()));
         return;
     }
     Attack(p);
@@ -131,12 +140,12 @@ void MonsterAI::OnBecomeVisible(Sensors::VisualSensorDataProvider* p) {
 void MonsterAI::OnBecomeInvisible(Sensors::VisualSensorDataProvider* p) {
     if (runningAway) return;
     agent->stoppingDistance = invisibleStoppingDistance;
-    StartAction(OnInvisible(Ref<Sensors::VisualSensorDataProvider>(p)));
+    StartAction("Tracking", OnInvisible(Ref<Sensors::VisualSensorDataProvider>(p)));
 }
 
 void MonsterAI::OnHearSomething(Sensors::AudioSensorDataProvider* p) {
     if (destructable && Health() < panicHealth) {
-        StartAction(RunAway(transform().position()));
+        StartAction("Fleeing", RunAway(transform().position()));
         return;
     }
     if (runningAway || !p) return;
@@ -145,8 +154,8 @@ void MonsterAI::OnHearSomething(Sensors::AudioSensorDataProvider* p) {
         StartRoaming();
         return;
     }
-    StartAction(MoveToPoint(
-        at, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
+    StartAction("Investigating", MoveToPoint(
+                                     at, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
 }
 
 void MonsterAI::OnTouch(Sensors::TouchSensorDataProvider* p) {
@@ -165,10 +174,11 @@ void MonsterAI::OnDamage(Sensors::DamageSensorDataProvider* p) {
 void MonsterAI::OnDamage(float, Vec3) {
     float h = Health();
     if (std::abs(h) <= 1e-5f) {
-        SetEnabled(false);  // dead
+        Enter("Dead");
+        SetEnabled(false);
         return;
     }
-    if (h < panicHealth) StartAction(RunAway(transform().position()));
+    if (h < panicHealth) StartAction("Fleeing", RunAway(transform().position()));
 }
 
 // ---- pursuit and strike ------------------------------------------------------------------
@@ -181,12 +191,13 @@ void MonsterAI::Attack(SensorDataProvider* sensorData) {
         if (retreatAfterHit)
             StartRunning();
         else
-            StartAction(WaitAndAttack(target));
+            StartAction("Waiting", WaitAndAttack(target));
     };
-    StartAction(MoveToTarget(target, attackDistance, sway, [this, target, followUp] {
+    auto strike = [this, target, followUp] {
         if (target) transform().LookAt(target->transform().position());
         ApplyDamage(target.get(), followUp);
-    }));
+    };
+    StartAction("Pursuing", MoveToTarget(target, attackDistance, sway, strike));
 }
 
 void MonsterAI::ApplyDamage(SensorDataProvider* sensorData, Callback onApplied) {
@@ -198,6 +209,7 @@ Sequence MonsterAI::DoApplyDamage(Ref<SensorDataProvider> sensorData, Callback o
         if (onApplied) onApplied();
         co_return;
     }
+    Enter("Striking");
     canAttack = false;
     Invoke("AllowToAttack", minimumAttackDelay);
     agent->isStopped = true;
@@ -232,14 +244,13 @@ void MonsterAI::StartRunning() {
     runningAway = true;
     Vec3 returnPoint = transform().position();
     float duration = engine::Random::Range(retreatMinTime, retreatMaxTime);
-    StartAction(Patrool(
-        duration,
-        [this, returnPoint] {
-            runningAway = false;
-            StartAction(MoveToPoint(
-                returnPoint, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
-        },
-        false, false));
+    auto back = [this, returnPoint] {
+        runningAway = false;
+        StartAction("Returning",
+                    MoveToPoint(
+                        returnPoint, attackDistance, nullptr, [this] { StartRoaming(); }, 0));
+    };
+    StartAction("Retreating", Patrool(duration, back, false, false));
 }
 
 Sequence MonsterAI::RunAway(Vec3) {
@@ -281,9 +292,11 @@ Sequence MonsterAI::OnInvisible(Ref<Sensors::VisualSensorDataProvider> provider)
         StartRoaming();
         co_return;
     }
-    StartAction(MoveToPoint(
-        provider->transform().position(), attackDistance, nullptr,
-        [this] { StartAction(MoveAround([this] { StartRoaming(); })); }, 0));
+    StartAction(
+        "GoingToLastPosition",
+        MoveToPoint(
+            provider->transform().position(), attackDistance, nullptr,
+            [this] { StartAction("Searching", MoveAround([this] { StartRoaming(); })); }, 0));
 }
 
 Sequence MonsterAI::MoveAround(Callback onEnd) {

@@ -17,7 +17,10 @@ namespace AI {
 
 // A monster's brain. Every perception starts one action (a sequence built from the movement
 // sequences below), which stops whatever ran before; the only other state is `runningAway` and
-// the strike cooldown `canAttack`.
+// the strike cooldown `canAttack`. Each action the reactions start, and each strike, goes to the
+// trace as it begins: "monster-state", the monster's path, the state's name (Roaming, Pursuing,
+// Striking, Waiting, Retreating, Returning, Investigating, Tracking, GoingToLastPosition,
+// Searching, Fleeing, Dead), so a play script can follow what the monster does.
 class MonsterAI : public engine::Behaviour {
   public:
     enum class WaypointMovementType { Random = 0, Circular = 1, PingPong = 2 };
@@ -70,8 +73,9 @@ class MonsterAI : public engine::Behaviour {
     void OnDamage(Sensors::DamageSensorDataProvider* p);
     void OnDamage(float amount, engine::Vec3 direction);
 
-    // Actions and strikes.
+    // Actions and strikes. The named form traces the state it enters first.
     void StartAction(engine::Sequence action);
+    void StartAction(const char* state, engine::Sequence action);
     void Attack(Sensors::SensorDataProvider* sensorData);
     void ApplyDamage(Sensors::SensorDataProvider* sensorData, Callback onApplied);
     engine::Sequence DoApplyDamage(engine::Ref<Sensors::SensorDataProvider> sensorData,
@@ -103,6 +107,7 @@ class MonsterAI : public engine::Behaviour {
     static void Describe(engine::ClassBuilder<MonsterAI>& c);
 
   private:
+    void Enter(const char* state) const;
     void StartRoaming();
     Variation PatrolSway();
     Variation PursuitSway();

@@ -499,3 +499,80 @@ TEST_F(Monsters, TheRoamingPatrolSpotsAPlayerItsSightSeesAndStrikes) {
     EXPECT_FLOAT_EQ(player.health->health, 0.5f);
     EXPECT_LE(Distance(ai, player.position()), ai.attackDistance);
 }
+
+// What the monster does shows in the trace: one "monster-state" event as each action or strike
+// begins, in the order the reactions chain them.
+TEST_F(Monsters, TheTraceNamesEachStateAsTheMonsterEntersIt) {
+    enum Start { Heard, SeenThenLost, SeenAndStruck, Hurt, Killed };
+    struct Case {
+        const char* name;
+        Start start;
+        bool retreatAfterHit;
+        std::vector<std::string> states;  // after the first Roaming
+    };
+    const Case cases[] = {
+        {"a noise", Heard, true, {"Investigating", "Roaming"}},
+        {"sight lost",
+         SeenThenLost,
+         true,
+         {"Pursuing", "Tracking", "GoingToLastPosition", "Searching", "Roaming"}},
+        {"a strike, backing off",
+         SeenAndStruck,
+         true,
+         {"Pursuing", "Striking", "Retreating", "Returning", "Roaming"}},
+        {"a strike, standing",
+         SeenAndStruck,
+         false,
+         {"Pursuing", "Striking", "Waiting", "Pursuing", "Striking", "Waiting"}},
+        {"hurt below panic", Hurt, true, {"Fleeing", "Roaming"}},
+        {"killed", Killed, true, {"Dead"}},
+    };
+    Ground();
+    Point({-10, 0, -10});
+    Point({10, 0, -10});
+    ASSERT_TRUE(Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.trace().Clear();
+        MonsterAI& ai = Monster({-8, 0, 8}, true);
+        ai.retreatAfterHit = c.retreatAfterHit;
+        ai.minPatroolDelay = ai.maxPatroolDelay = 0.2f;
+        ai.retreatMinTime = ai.retreatMaxTime = 1;
+        ai.damage = 0.1f;
+        auto player = MakePlayer({0, 0, 8});
+        auto health = ai.GetComponentRef<Decorations::Destructable>();
+        auto states = [&] {
+            std::vector<std::string> seen;
+            for (const auto& e : w.trace().OfKind("monster-state"))
+                if (e.subject == ai.gameObject().Path()) seen.push_back(e.detail);
+            return seen;
+        };
+        ASSERT_EQ(states(), std::vector<std::string>{"Roaming"});  // on being enabled
+        switch (c.start) {
+            case Heard:
+                ai.OnHearSomething(player.noise);
+                break;
+            case SeenThenLost:
+                ai.OnBecomeVisible(player.seen);
+                w.RunFor(0.3);
+                ai.OnBecomeInvisible(player.seen);
+                break;
+            case SeenAndStruck:
+                ai.OnBecomeVisible(player.seen);
+                break;
+            case Hurt:
+                health->GetDamage(80, {});
+                break;
+            case Killed:
+                health->GetDamage(500, {});
+                break;
+        }
+        std::vector<std::string> expected{"Roaming"};
+        expected.insert(expected.end(), c.states.begin(), c.states.end());
+        RunUntil([&] { return states().size() >= expected.size(); }, 30);
+        EXPECT_EQ(states(), expected);
+        w.world().Destroy(ai.gameObject());
+        w.world().Destroy(*player.go);
+        w.Tick();
+    }
+}
