@@ -397,8 +397,12 @@ Sequence MonsterAI::Patrool(float time, Callback onEnd, bool simplePatrool, bool
             continue;
         }
         Vec3 target = waypoint->transform().position();
-        if (simplePatrool)
+        if (simplePatrool) {
+            // The pause is spent standing: a leg cut short by its time limit leaves the agent
+            // walking on toward that leg's point otherwise. The next leg clears the stop.
+            agent->isStopped = true;
             co_await engine::Wait(engine::Random::Range(minPatroolDelay, maxPatroolDelay));
+        }
         co_await StartSequence(MoveToPoint(target, attackDistance, PatrolSway(), nullptr, time));
         co_await engine::NextFrame();
     }
