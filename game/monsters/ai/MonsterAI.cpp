@@ -284,6 +284,9 @@ Sequence MonsterAI::RunAway(Vec3) {
 
 Sequence MonsterAI::OnInvisible(Ref<Sensors::VisualSensorDataProvider> provider) {
     double lostAt = Time::time();
+    // Sight may be lost while the monster stands (a strike's wind-up cut short by this action,
+    // a roaming patrol's pause): it walks on to keep up with the unseen player.
+    agent->isStopped = false;
     while (Time::time() - lostAt < presuitEndDelay) {
         if (provider) agent->SetDestination(provider->transform().position());
         co_await engine::NextFrame();

@@ -266,6 +266,96 @@ TEST_F(Monsters, TheSearchCountExcludesItsUpperBound) {
     }
 }
 
+// A roaming patrol's pause is spent standing, however the leg before it ended: a search walk's
+// leg cut short by its time limit (the agent still far from its point) or a roaming leg that
+// arrived within reach (the agent still short of its point). The next leg walks again.
+TEST_F(Monsters, TheMonsterStandsThroughEachPatrolPauseAndWalksTheNextLeg) {
+    enum Start { Search, Roam };
+    struct Case {
+        const char* name;
+        Start start;
+        double legEnds;  // when the first leg is over (its pause begins)
+    };
+    // The search: a 1 s pause, then a 0.5 s leg, then the second walk's pause.
+    const Case cases[] = {{"a search walk's leg runs out of time", Search, 1.5},
+                          {"a roaming leg arrives within reach", Roam, -1}};
+    Ground();
+    Point({-15, 0, 0});
+    Point({15, 0, 0});
+    ASSERT_TRUE(Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonsterAI& ai = Monster({0, 0, 0});
+        ai.SetEnabled(false);
+        ai.agent->acceleration = 40;  // it comes to a stop within a few frames
+        ai.movementType = Type::Circular;
+        ai.minPatroolDelay = ai.maxPatroolDelay = 1;
+        ai.moveAfterInvisibleMinTime = ai.moveAfterInvisibleMaxTime = 0.5f;
+        ai.moveAfterInvisibleMinCount = 2;
+        ai.moveAfterInvisibleMaxCount = 3;
+        ai.patroolingVariation = 0;
+        ai.SetEnabled(true);
+        double start = w.time();
+        if (c.start == Search) {
+            ai.StartAction(ai.MoveAround(nullptr));
+            w.RunFor(c.legEnds);
+        } else {
+            // Circular from the start: the leg goes to the second point, 15 m off.
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return Distance(ai, points[1]->transform().position()) <= ai.attackDistance;
+                },
+                12));
+            EXPECT_GT(w.time() - start, 4);  // it walked there after its first pause
+        }
+        EXPECT_GT(Distance(ai, {0, 0, 0}), 1);  // the first leg did walk
+        w.RunFor(0.2);                          // into the pause, the agent braked
+        EXPECT_TRUE(ai.agent->isStopped);
+        Vec3 standing = ai.transform().position();
+        w.RunFor(0.7);
+        EXPECT_LT(Distance(ai, standing), 0.01f);
+        // The next leg clears the stop and walks.
+        w.RunFor(0.4);
+        EXPECT_FALSE(ai.agent->isStopped);
+        EXPECT_GT(Distance(ai, standing), 0.3f);
+        w.world().Destroy(ai.gameObject());
+        w.Tick();
+    }
+}
+
+// Tracking the unseen player moves a monster that was standing when sight was lost: in a
+// strike's wind-up (cut short by the new action) or in a roaming patrol's pause.
+TEST_F(Monsters, TrackingWalksEvenFromAStandingMonster) {
+    enum Standing { Striking, Pausing };
+    struct Case {
+        const char* name;
+        Standing standing;
+    };
+    const Case cases[] = {{"a strike's wind-up", Striking}, {"a roaming pause", Pausing}};
+    Ground();
+    Point({-15, 0, -15});
+    ASSERT_TRUE(Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonsterAI& ai = Monster({0, 0, 0});
+        ai.minPatroolDelay = ai.maxPatroolDelay = 5;
+        auto player = MakePlayer({0.5f, 0, 0});
+        if (c.standing == Striking)
+            ai.ApplyDamage(player.seen, nullptr);
+        else
+            w.RunFor(0.5);  // enabling started roaming: its first pause
+        ASSERT_TRUE(ai.agent->isStopped);
+        ai.OnBecomeInvisible(player.seen);
+        player.go->transform().SetPosition({8, 0, 0});
+        w.RunFor(1);
+        EXPECT_FALSE(ai.agent->isStopped);
+        EXPECT_GT(ai.transform().position().x, 1.5f);  // it follows the unseen player
+        w.world().Destroy(ai.gameObject());
+        w.world().Destroy(*player.go);
+        w.Tick();
+    }
+}
+
 TEST_F(Monsters, AHeardNoiseDrawsTheMonsterUnlessItIsOutOfReach) {
     Ground(8);
     ASSERT_TRUE(Build());
