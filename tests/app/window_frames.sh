@@ -12,6 +12,8 @@
 #   distort       a distorting shader drawn by a camera with "DISTORT_OFF" on and by one without
 #   mesh          the content's doll drawn from its glTF file (its head, arms and legs apart);
 #                 a broken and a missing mesh file draw nothing and are logged once each
+#   skin          Level5's safe close-up: its abort button and help label in the colours,
+#                 size and alignment of the level's overlay skin
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
 set -euo pipefail
 case_name=$1
@@ -76,6 +78,10 @@ case $case_name in
       n=$(grep -c "mesh \"$name\" cannot be drawn" "$work/stderr" || true)
       if [ "$n" != 1 ]; then echo "expected mesh \"$name\" logged once, got $n"; exit 1; fi
     done
+    ;;
+  skin)
+    display "$runner" shot --content "$content" --scene Level5 --script "$here/skin_closeup.play" \
+      --at 3.4 --out "$work/a.png"
     ;;
   smoke)
     # Real time: W walks, a drag in the look area turns, Escape is the back key at the end.
