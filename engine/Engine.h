@@ -41,6 +41,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/skins/GUISkinAsset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

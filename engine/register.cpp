@@ -11,6 +11,7 @@
 #include "engine/prefs/register.h"
 #include "engine/render/register.h"
 #include "engine/scene/register.h"
+#include "engine/skins/register.h"
 #include "engine/ui/register.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void RegisterEngine(Setup& s) {
     RegisterAudio(s);
     RegisterAnim(s);
     RegisterGui(s);
+    RegisterSkins(s);
     RegisterUi(s);
     RegisterMovie(s);
 }

@@ -143,6 +143,11 @@ Mat4 OrthographicMatrix(float size, float aspect, float n, float f) {
     return r;
 }
 
+namespace {
+// The font every text is drawn with unless an overlay skin names another.
+constexpr const char* kGameFont = "DejaVuSans.ttf";
+}  // namespace
+
 Color StandInColor(const std::string& name) {
     if (name == "black") return Color::black();
     if (name == "white") return Color::white();
@@ -155,7 +160,8 @@ GlRenderDevice::GlRenderDevice(const std::filesystem::path& content) {
     particle_ = std::make_unique<GlProgram>(glsl::kParticleVertex, glsl::kParticleFragment);
     textures_ = std::make_unique<TextureCache>(content / "textures");
     meshFolder_ = content / "meshes";
-    font_ = std::make_unique<Font>(content / "fonts" / "DejaVuSans.ttf");
+    fontFolder_ = content / "fonts";
+    font_ = std::make_unique<Font>(fontFolder_ / kGameFont);
     post_ = std::make_unique<PostPasses>();
 
     glGenVertexArrays(1, &quadVao_);
@@ -548,12 +554,29 @@ void GlRenderDevice::DrawRect(Rect r, unsigned texture, Color c, Rect uv) {
               texture, c, false);
 }
 
-void GlRenderDevice::DrawText(const TextLayout& layout, float x, float y, Color c) {
+void GlRenderDevice::DrawText(const TextLayout& layout, float x, float y, Color c,
+                              const Font* font) {
     std::vector<Quad2D> quads;
     quads.reserve(layout.quads.size());
     for (const GlyphQuad& g : layout.quads)
         quads.push_back({x + g.x, y + g.y, g.w, g.h, g.u0, g.v0, g.u1, g.v1});
-    DrawQuads(quads, font_->texture(), c, true);
+    DrawQuads(quads, (font ? font : font_.get())->texture(), c, true);
+}
+
+Font& GlRenderDevice::FontFor(const std::string& file) {
+    if (file.empty() || file == kGameFont) return *font_;
+    auto it = skinFonts_.find(file);
+    if (it == skinFonts_.end()) {
+        std::unique_ptr<Font> f;
+        try {
+            f = std::make_unique<Font>(fontFolder_ / file);
+        } catch (const std::exception& e) {
+            engine::Log::Error("font \"" + file + "\" cannot be used (" + e.what() +
+                               "); drawn with " + kGameFont);
+        }
+        it = skinFonts_.emplace(file, std::move(f)).first;
+    }
+    return it->second ? *it->second : *font_;
 }
 
 void GlRenderDevice::DrawTextMeshes(const engine::Camera& cam, const Mat4& viewProj) {
@@ -706,35 +729,22 @@ void GlRenderDevice::DrawOverlay(const engine::GuiState& gui) {
     glEnable(GL_BLEND);
     BlendOver();
     BeginQuads(PixelTransform());
-    constexpr int kLabelPixels = 18;
     const Rect whole{0, 0, 1, 1};
     for (const engine::GuiDraw& d : gui.frameDraws) {
-        Color c = d.color;
-        switch (d.kind) {
-            case engine::GuiDraw::Kind::Texture:
-                DrawRect(d.rect, textures_->Get(d.texture), c, whole);
-                break;
-            case engine::GuiDraw::Kind::Box:
-            case engine::GuiDraw::Kind::Button: {
-                // The default skin's dark translucent panel, its caption in the middle.
-                DrawRect(d.rect, textures_->White(),
-                         {0.1f * c.r, 0.1f * c.g, 0.1f * c.b, 0.6f * c.a}, whole);
-                if (!d.text.empty()) {
-                    TextLayout l = font_->Layout(d.text, kLabelPixels, d.rect.width,
-                                                 engine::TextAnchor::MiddleCenter, d.rect.width,
-                                                 d.rect.height);
-                    DrawText(l, d.rect.x, d.rect.y, {c.r, c.g, c.b, c.a});
-                }
-                break;
-            }
-            case engine::GuiDraw::Kind::Label: {
-                TextLayout l =
-                    font_->Layout(d.text, kLabelPixels, d.rect.width, engine::TextAnchor::UpperLeft,
-                                  d.rect.width, d.rect.height);
-                DrawText(l, d.rect.x, d.rect.y, c);
-                break;
-            }
+        if (d.kind == engine::GuiDraw::Kind::Texture) {
+            DrawRect(d.rect, textures_->Get(d.texture), d.color, whole);
+            continue;
         }
+        // A label, button or box as its skin decided: the panel, then the text inside the
+        // padding, placed by the alignment and wrapped at the content's width if it wraps.
+        if (d.background.a > 0) DrawRect(d.rect, textures_->White(), d.background, whole);
+        if (d.text.empty() || d.textColor.a <= 0) continue;
+        const Rect inner = d.padding.Remove(d.rect);
+        Font& font = FontFor(d.font);
+        const int pixels = d.fontSize > 0 ? d.fontSize : engine::GUISkin::Default().fontSize;
+        TextLayout l = font.Layout(d.text, pixels, d.wordWrap ? inner.width : 0, d.alignment,
+                                   inner.width, inner.height);
+        DrawText(l, inner.x, inner.y, d.textColor, &font);
     }
     glBindVertexArray(0);
 }

@@ -90,7 +90,11 @@ class GlRenderDevice : public engine::RenderDevice {
     void BeginQuads(const Mat4& transform);
     void DrawQuads(const std::vector<Quad2D>& quads, unsigned texture, engine::Color c, bool font);
     void DrawRect(engine::Rect topLeft, unsigned texture, engine::Color c, engine::Rect uv);
-    void DrawText(const TextLayout& layout, float x, float y, engine::Color c);
+    void DrawText(const TextLayout& layout, float x, float y, engine::Color c,
+                  const Font* font = nullptr);
+    // The font of an overlay skin by its file in content/fonts; the game's own for "" or a file
+    // that cannot be read (logged once).
+    Font& FontFor(const std::string& file);
     void DrawTouchControls();
     Mat4 PixelTransform() const;
 
@@ -102,6 +106,8 @@ class GlRenderDevice : public engine::RenderDevice {
     std::unique_ptr<GlProgram> surface_, quad_, particle_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Font> font_;
+    std::filesystem::path fontFolder_;
+    std::map<std::string, std::unique_ptr<Font>> skinFonts_;  // null: could not be read
     std::unique_ptr<PostPasses> post_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;

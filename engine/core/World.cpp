@@ -148,7 +148,8 @@ void World::Compact(HookList& l, size_t h) {
     l.dirty = false;
 }
 
-void World::Dispatch(ListHook hook, const char* name) {
+void World::Dispatch(ListHook hook, const char* name,
+                     const std::function<void(Component&)>* beforeEach) {
     size_t h = static_cast<size_t>(hook);
     HookList& l = lists_[h];
     Compact(l, h);
@@ -158,6 +159,7 @@ void World::Dispatch(ListHook hook, const char* name) {
         Entry e = l.entries[i];
         if (!e.c) continue;
         try {
+            if (beforeEach) (*beforeEach)(*e.c);
             e.fn(e.c);
         } catch (...) {
             ReportError(std::current_exception(), e.c, name);
@@ -192,8 +194,8 @@ void World::RunUpdate() {
 void World::RunLateUpdate() {
     Dispatch(ListHook::LateUpdate, "LateUpdate");
 }
-void World::RunOnGUI() {
-    Dispatch(ListHook::OnGUI, "OnGUI");
+void World::RunOnGUI(const std::function<void(Component&)>& beforeEach) {
+    Dispatch(ListHook::OnGUI, "OnGUI", beforeEach ? &beforeEach : nullptr);
 }
 
 void World::RunRenderHooks(GameObject& cam, RenderHook which) {

@@ -77,7 +77,9 @@ class World {
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    void RunOnGUI();
+    // `beforeEach`, when given, runs before each component's OnGUI (the overlay gives every
+    // component its pass with the default look).
+    void RunOnGUI(const std::function<void(Component&)>& beforeEach = nullptr);
     // A camera's own hooks around its render: before it, after it, then its image effects.
     enum class RenderHook { Pre, Post, Image };
     void RunRenderHooks(GameObject& cameraObject, RenderHook which);
@@ -131,7 +133,8 @@ class World {
     void Refresh(Component& c);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
-    void Dispatch(ListHook h, const char* name);
+    void Dispatch(ListHook h, const char* name,
+                  const std::function<void(Component&)>* beforeEach = nullptr);
     void Compact(HookList& l, size_t idx);
     void SetActiveRecursive(GameObject& obj, bool parentActive);
     void Wake(GameObject& obj);

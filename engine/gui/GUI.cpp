@@ -21,25 +21,68 @@ void GUI::SetDepth(int d) {
     state().depth = d;
 }
 
-static void Record(GuiDraw::Kind kind, Rect r, std::string texture, std::string text) {
-    GuiState& g = GUI::state();
-    if (g.current.type != EventType::Repaint) return;
-    g.building.push_back({kind, r, std::move(texture), std::move(text), g.color, g.depth, g.owner});
+const GUISkin& GUI::skin() {
+    const GUISkin* s = state().skin;
+    return s ? *s : GUISkin::Default();
 }
+void GUI::SetSkin(const GUISkin* s) {
+    state().skin = s;
+}
+
+namespace {
+Color Tint(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+GuiDraw* Record(GuiDraw::Kind kind, Rect r) {
+    GuiState& g = GUI::state();
+    if (g.current.type != EventType::Repaint) return nullptr;
+    GuiDraw& d = g.building.emplace_back(GuiDraw{kind, r});
+    d.color = g.color;
+    d.depth = g.depth;
+    d.owner = g.owner;
+    return &d;
+}
+
+// A control's text draw with what the current skin says for `style` in `state`.
+void RecordText(GuiDraw::Kind kind, Rect r, const std::string& text, const GUIStyle& style,
+                GuiDraw::State state) {
+    GuiDraw* d = Record(kind, r);
+    if (!d) return;
+    const GuiState& g = GUI::state();
+    const GUISkin& skin = GUI::skin();
+    const GUIStyleState& look = state == GuiDraw::State::Active  ? style.active
+                                : state == GuiDraw::State::Hover ? style.hover
+                                                                 : style.normal;
+    d->text = text;
+    d->state = state;
+    d->font = skin.font;
+    d->fontSize = style.fontSize > 0 ? style.fontSize : skin.fontSize;
+    d->textColor = Tint(Tint(look.textColor, g.color), g.contentColor);
+    d->background = Tint(Tint(look.background, g.color), g.backgroundColor);
+    d->alignment = style.alignment;
+    d->wordWrap = style.wordWrap;
+    d->padding = style.padding;
+}
+}  // namespace
 
 void GUI::DrawTexture(Rect r, const Texture* t) {
     if (!t) return;
-    Record(GuiDraw::Kind::Texture, r, t->name, {});
+    if (GuiDraw* d = Record(GuiDraw::Kind::Texture, r)) d->texture = t->name;
 }
 void GUI::Label(Rect r, const std::string& text) {
-    Record(GuiDraw::Kind::Label, r, {}, text);
+    RecordText(GuiDraw::Kind::Label, r, text, skin().label, GuiDraw::State::Normal);
 }
 void GUI::Box(Rect r, const std::string& text) {
-    Record(GuiDraw::Kind::Box, r, {}, text);
+    RecordText(GuiDraw::Kind::Box, r, text, skin().box, GuiDraw::State::Normal);
 }
 
 bool GUI::Button(Rect r, const std::string& text) {
-    Record(GuiDraw::Kind::Button, r, {}, text);
+    const GuiState& g = state();
+    GuiDraw::State look = GuiDraw::State::Normal;
+    if (g.pointerKnown && r.Contains(g.pointer))
+        look = g.pointerHeld ? GuiDraw::State::Active : GuiDraw::State::Hover;
+    RecordText(GuiDraw::Kind::Button, r, text, skin().button, look);
     GuiEvent& e = state().current;
     if (e.type == EventType::MouseUp && r.Contains(e.mousePosition)) {
         e.Use();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/gui/GUISkin.h"
 
 namespace engine {
 
@@ -27,9 +28,21 @@ struct GuiDraw {
     Rect rect;
     std::string texture;  // texture name
     std::string text;
-    Color color;
+    Color color;  // the overlay colour (a texture is tinted by it)
     int depth = 0;
     std::string owner;  // object path of the component that drew it
+    // What the current skin decided for a label, button or box: its font file (empty: the
+    // game's own) and size in pixels, the text's and the panel's colour in the control's state,
+    // both already tinted by the overlay colour (a panel of alpha 0 is not drawn), where the
+    // text sits inside the rectangle less the padding, and whether it wraps at its width.
+    std::string font;
+    int fontSize = 0;
+    Color textColor;
+    Color background = Color::clear();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = true;
+    RectOffset padding;
+    enum class State { Normal, Hover, Active } state = State::Normal;
 };
 
 struct GuiState {
@@ -37,6 +50,15 @@ struct GuiState {
     Color contentColor = Color::white();
     Color backgroundColor = Color::white();
     int depth = 0;
+    // The skin the running component set; null: the default. Each component's OnGUI starts
+    // from the default skin, a white colour and depth 0, whatever the one before it set.
+    const GUISkin* skin = nullptr;
+    // Where the pointer was last seen in overlay coordinates, and whether it is held down (a
+    // mouse button or a finger); a lifted finger leaves no pointer behind.
+    Vec2 pointer;
+    bool pointerKnown = false;
+    bool pointerHeld = false;
+    Vec2 mouse;  // the input's mouse position (screen coordinates) the last frame saw
     GuiEvent current;
     std::vector<GuiDraw> frameDraws;  // repaint draws of the last frame, back to front
     std::vector<GuiDraw> building;
@@ -51,6 +73,10 @@ class GUI {
     static void SetColor(Color c);
     static int depth();
     static void SetDepth(int d);
+    // The current skin: what labels, buttons and boxes are drawn with. `SetSkin(nullptr)` goes
+    // back to the default skin.
+    static const GUISkin& skin();
+    static void SetSkin(const GUISkin* s);
     static void DrawTexture(Rect r, const Texture* t);
     static void DrawTexture(Rect r, const Ref<Texture>& t) { DrawTexture(r, t.get()); }
     static void Label(Rect r, const std::string& text);

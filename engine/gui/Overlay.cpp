@@ -1,6 +1,7 @@
 #include "engine/gui/Overlay.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "engine/gui/GUI.h"
@@ -42,18 +43,55 @@ bool Translate(const InputEvent& e, int screenHeight, GuiEvent& ev) {
             return false;
     }
 }
+// Where the pointer is and whether it is held, after `e`.
+void Follow(const InputEvent& e, int screenHeight, GuiState& g) {
+    const Vec2 at{e.position.x, static_cast<float>(screenHeight) - e.position.y};
+    switch (e.kind) {
+        case InputEvent::Kind::MouseMove:
+            g.pointer = at;
+            g.pointerKnown = true;
+            break;
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp:
+            g.pointer = at;
+            g.pointerKnown = true;
+            g.pointerHeld = e.kind == InputEvent::Kind::MouseDown;
+            break;
+        case InputEvent::Kind::Touch:
+            // A finger that lifts leaves nothing under it.
+            g.pointer = at;
+            g.pointerHeld = e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled;
+            g.pointerKnown = g.pointerHeld;
+            break;
+        default:
+            break;
+    }
+}
 }  // namespace
 
-void RunOverlay(World& world, GuiState& g, const std::vector<InputEvent>& events,
-                int screenHeight) {
+void RunOverlay(World& world, GuiState& g, const std::vector<InputEvent>& events, int screenHeight,
+                Vec2 mousePosition) {
     g.building.clear();
+    if (mousePosition != g.mouse) {
+        g.mouse = mousePosition;
+        InputEvent moved{InputEvent::Kind::MouseMove};
+        moved.position = mousePosition;
+        Follow(moved, screenHeight, g);
+    }
     g.passesThisFrame = 0;
+    // Each component's part of a pass starts from the overlay's defaults: what one component
+    // sets (the fade's colour and front depth, a puzzle's skin) stays its own.
+    auto reset = [&g] {
+        g.color = g.contentColor = g.backgroundColor = Color::white();
+        g.depth = 0;
+        g.skin = nullptr;
+    };
+    const std::function<void(Component&)> beforeEach = [&reset](Component&) { reset(); };
     auto pass = [&](GuiEvent ev) {
         g.current = ev;
-        g.color = Color::white();
-        g.depth = 0;
         ++g.passesThisFrame;
-        world.RunOnGUI();
+        world.RunOnGUI(beforeEach);
+        reset();
     };
     GuiEvent layout;
     layout.type = EventType::Layout;
@@ -61,9 +99,11 @@ void RunOverlay(World& world, GuiState& g, const std::vector<InputEvent>& events
     for (auto& e : events) {
         GuiEvent ev;
         if (Translate(e, screenHeight, ev)) pass(ev);
+        Follow(e, screenHeight, g);
     }
     GuiEvent repaint;
     repaint.type = EventType::Repaint;
+    repaint.mousePosition = g.pointer;
     pass(repaint);
     // Lower depth is drawn last (in front); draws of equal depth keep their order.
     std::stable_sort(g.building.begin(), g.building.end(),

@@ -13,8 +13,9 @@ void RegisterGui(Setup& s) {
     Runtime& run = s.runtime();
     GuiState& gui = s.services().Emplace<GuiState>();
     s.frame().Add(FramePhase::Overlay, 0, "overlay", [&run, &gui] {
-        RunOverlay(run.world(), gui, run.Get<InputState>().frameEvents,
-                   run.Get<ScreenState>().height);
+        const InputState& input = run.Get<InputState>();
+        RunOverlay(run.world(), gui, input.frameEvents, run.Get<ScreenState>().height,
+                   input.mousePosition);
     });
 }
 

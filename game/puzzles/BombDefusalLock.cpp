@@ -286,6 +286,7 @@ void BombDefusalLock::Exit() {
 }
 
 void BombDefusalLock::OnGUI() {
+    UseSkin(GUISkin);
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     GUI::Label({0, h - 60, w, 60}, PuzzleText(kHelpText));
@@ -329,6 +330,7 @@ void BombDefusalLock::Describe(ClassBuilder<BombDefusalLock>& c) {
         .field("soundBeep", &B::soundBeep)
         .field("soundFail", &B::soundFail)
         .field("soundUnlock", &B::soundUnlock)
+        .field("GUISkin", &B::GUISkin)
         .field("controlsType", &B::controlsType)
         .method("StartCutting", &B::StartCutting)
         .method("Exit", &B::Exit);

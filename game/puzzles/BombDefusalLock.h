@@ -57,6 +57,8 @@ class BombDefusalLock : public engine::Behaviour {
     engine::Ref<engine::AudioClip> soundBeep;
     engine::Ref<engine::AudioClip> soundFail;
     engine::Ref<engine::AudioClip> soundUnlock;
+    // The overlay skin of the close-up's texts; empty: the default skin.
+    engine::Ref<engine::GUISkinAsset> GUISkin;
     std::string controlsType;
 
     static constexpr const char* kHelpText =

@@ -239,6 +239,7 @@ void SafeCrackLock::Exit() {
 }
 
 void SafeCrackLock::OnGUI() {
+    UseSkin(GUISkin);
     if (GUI::Button(abortRect, PuzzleText(abortText))) {
         PlayerCamera->SetEnabled(true);
         // The safe stays locked, but the player gets the on-screen controls back.
@@ -276,6 +277,7 @@ void SafeCrackLock::Describe(ClassBuilder<SafeCrackLock>& c) {
         .field("soundClick", &SafeCrackLock::soundClick)
         .field("soundReset", &SafeCrackLock::soundReset)
         .field("soundUnlock", &SafeCrackLock::soundUnlock)
+        .field("GUISkin", &SafeCrackLock::GUISkin)
         .field("abortRect", &SafeCrackLock::abortRect)
         .field("abortText", &SafeCrackLock::abortText)
         .field("controlsType", &SafeCrackLock::controlsType)

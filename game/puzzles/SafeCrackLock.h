@@ -38,6 +38,8 @@ class SafeCrackLock : public engine::Behaviour {
     engine::Ref<engine::AudioClip> soundClick;
     engine::Ref<engine::AudioClip> soundReset;
     engine::Ref<engine::AudioClip> soundUnlock;
+    // The overlay skin of the close-up's texts; empty: the default skin.
+    engine::Ref<engine::GUISkinAsset> GUISkin;
     engine::Rect abortRect{0, 0, 100, 50};
     std::string abortText = "Abort";
     std::string controlsType;

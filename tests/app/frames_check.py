@@ -173,6 +173,33 @@ def main():
         right = sum(green(p) for row in px for p in row[w // 2:])
         assert right == 0, f"{right} green pixels where the broken meshes stand"
         print(f"mesh: doll rows {top}..{bottom}, runs {counts}; nothing drawn for the broken files")
+    elif case == "skin":
+        # The safe's skin "safe_closeup" at 1280 x 720. The abort button (10, 10, 160 x 60): its
+        # caption in the skin's warm white at 30 pixels, taller than the default 18 would be.
+        assert (w, h) == (1280, 720), f"expected 1280x720, got {w}x{h}"
+        bright = lambda p: min(p[:3]) > 150
+        button = [row[10:170] for row in px[10:70]]
+        ink = [p for row in button for p in row if bright(p)]
+        assert len(ink) > 100, f"expected the abort caption, got {len(ink)} bright pixels"
+        brightest = max(ink, key=luma)
+        assert near(brightest, (255, 237, 204), 25), f"expected warm white text, got {brightest}"
+        rows = sum(1 for row in button if any(bright(p) for p in row))
+        assert rows >= 18, f"expected the caption 30 pixels high, it spans {rows} rows"
+        # The help label over the bottom 100 pixels: a dark panel (darker than the view just
+        # above it), three or more lines of text, each centred.
+        band = px[h - 100:]
+        above = mean(luma(p) for row in px[h - 130:h - 105] for p in row[300:1000])
+        panel = mean(luma(p) for row in band for p in row[300:1000] if not bright(p))
+        assert panel < above, f"expected the label's dark panel, {panel:.1f} vs {above:.1f} above"
+        lit = [any(bright(p) for p in row) for row in band]
+        lines = sum(1 for i, l in enumerate(lit) if l and (i == 0 or not lit[i - 1]))
+        assert lines >= 3, f"expected the help text in lines, got {lines}"
+        xs = [x for row in band for x, p in enumerate(row) if bright(p)]
+        left, right = min(xs), max(xs)
+        assert left > 12 and abs(left - (w - 1 - right)) < 40, \
+            f"expected centred text inside the padding, got columns {left}..{right}"
+        print(f"skin: caption {brightest[:3]} over {rows} rows; help in {lines} lines, "
+              f"columns {left}..{right}, panel {panel:.1f} under {above:.1f}")
     elif case == "smoke":
         assert (w, h) == (640, 360), f"expected 640x360, got {w}x{h}"
         colours = {p[:3] for row in px[::4] for p in row[::4]}

@@ -12,6 +12,9 @@
 #   distort       a distorting shader drawn by a camera with "DISTORT_OFF" on and by one without
 #   mesh          the content's doll drawn from its glTF file (its head, arms and legs apart);
 #                 a broken and a missing mesh file draw nothing and are logged once each
+#   skin          Level5's safe close-up: its abort button and help label in the colours,
+#                 size and alignment of the level's overlay skin; again with the skin naming a
+#                 missing font, which is logged once while the game's own font draws
 # Exit 77 (skipped) only when there is no xvfb-run to give it a display.
 set -euo pipefail
 case_name=$1
@@ -76,6 +79,26 @@ case $case_name in
       n=$(grep -c "mesh \"$name\" cannot be drawn" "$work/stderr" || true)
       if [ "$n" != 1 ]; then echo "expected mesh \"$name\" logged once, got $n"; exit 1; fi
     done
+    ;;
+  skin)
+    display "$runner" shot --content "$content" --scene Level5 --script "$here/skin_closeup.play" \
+      --at 3.4 --out "$work/a.png"
+    # The same skin naming a font file that is not there: said once, and the game's own font
+    # draws the same texts in the skin's colours and sizes.
+    fallback=$work/fallback
+    mkdir -p "$fallback/content"
+    for f in "$content"/*; do ln -s "$f" "$fallback/content/"; done
+    rm "$fallback/content/assets.json"
+    sed 's/"name": "safe_closeup", "font": "DejaVuSans.ttf"/"name": "safe_closeup", "font": "missing.ttf"/' \
+      "$content/assets.json" >"$fallback/content/assets.json"
+    grep -q '"font": "missing.ttf"' "$fallback/content/assets.json"
+    display "$runner" shot --content "$fallback/content" --scene Level5 \
+      --script "$here/skin_closeup.play" --at 3.4 --out "$fallback/a.png" 2>"$work/stderr" ||
+      { cat "$work/stderr"; exit 1; }
+    cat "$work/stderr"
+    n=$(grep -c 'font "missing.ttf" cannot be used' "$work/stderr" || true)
+    if [ "$n" != 1 ]; then echo "expected the missing font logged once, got $n"; exit 1; fi
+    python3 "$here/frames_check.py" skin "$fallback"
     ;;
   smoke)
     # Real time: W walks, a drag in the look area turns, Escape is the back key at the end.

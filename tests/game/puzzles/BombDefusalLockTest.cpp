@@ -286,6 +286,31 @@ TEST(BombDefusalLock, FindsItsHighlightByNameAndDrawsItsHelp) {
     EXPECT_TRUE(help);
 }
 
+// The help label over the bottom 60 pixels, drawn with the scene's skin or, with the field
+// empty, the default skin.
+class BombSkin : public ::testing::TestWithParam<bool> {};
+TEST_P(BombSkin, TheHelpLabelIsDrawnWithIt) {
+    const bool skinned = GetParam();
+    BombWorld b(3);
+    if (skinned) b.bomb->GUISkin = &puzzletest::AddCloseUpSkin(b.w.app());
+    b.w.Tick();
+    const GUISkin& skin = skinned ? b.bomb->GUISkin->skin : GUISkin::Default();
+    std::vector<const GuiDraw*> labels;
+    for (auto& d : b.w.app().Get<GuiState>().frameDraws)
+        if (d.kind == GuiDraw::Kind::Label) labels.push_back(&d);
+    ASSERT_EQ(labels.size(), 1u);
+    const GuiDraw& help = *labels[0];
+    EXPECT_EQ(help.rect, (Rect{0, 720 - 60, 1280, 60}));
+    EXPECT_EQ(help.fontSize, skinned ? 23 : 18);
+    EXPECT_EQ(help.textColor, skinned ? Color(0.9f, 1, 0.9f, 1) : Color::white());
+    EXPECT_EQ(help.background, skin.label.normal.background);
+    EXPECT_EQ(help.alignment, skin.label.alignment);
+    EXPECT_EQ(help.padding, skin.label.padding);
+    EXPECT_TRUE(help.wordWrap);
+}
+INSTANTIATE_TEST_SUITE_P(Skins, BombSkin, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Set" : "Empty"; });
+
 }  // namespace
 
 namespace {

@@ -42,6 +42,22 @@ inline engine::AnimationClip& AddAnimation(engine::Application& app, const std::
     return ref;
 }
 
+// A close-up skin unlike the default in every value its puzzles draw with.
+inline engine::GUISkinAsset& AddCloseUpSkin(engine::Application& app) {
+    auto a = std::make_unique<engine::GUISkinAsset>();
+    a->name = "closeup";
+    engine::GUISkin& s = a->skin;
+    s.fontSize = 31;
+    s.button.normal = {{1, 0.9f, 0.6f, 1}, {0.2f, 0.1f, 0, 0.9f}};
+    s.label.fontSize = 23;
+    s.label.alignment = engine::TextAnchor::LowerCenter;
+    s.label.padding = {20, 20, 4, 6};
+    s.label.normal = {{0.9f, 1, 0.9f, 1}, {0, 0, 0, 0.7f}};
+    engine::GUISkinAsset& ref = *a;
+    app.Get<engine::AssetDatabase>().Add("skins", std::move(a));
+    return ref;
+}
+
 class PuzzleWorld {
   public:
     PuzzleWorld() {

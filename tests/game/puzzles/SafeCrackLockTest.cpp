@@ -411,6 +411,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialByTouch,
 
 namespace {
 
+// The abort button and the help label are drawn with the scene's skin, or the default skin when
+// the field is empty.
+class SafeSkin : public ::testing::TestWithParam<bool> {};
+TEST_P(SafeSkin, TheAbortButtonAndHelpLabelAreDrawnWithIt) {
+    const bool skinned = GetParam();
+    SafeWorld s;
+    if (skinned) s.lock->GUISkin = &puzzletest::AddCloseUpSkin(s.w.app());
+    const GUISkin& skin = skinned ? s.lock->GUISkin->skin : GUISkin::Default();
+    s.w.Tick();
+    const GuiDraw *abort = nullptr, *help = nullptr;
+    for (auto& d : s.w.app().Get<GuiState>().frameDraws) {
+        if (d.kind == GuiDraw::Kind::Button) abort = &d;
+        if (d.kind == GuiDraw::Kind::Label) help = &d;
+    }
+    ASSERT_TRUE(abort && help);
+    EXPECT_EQ(abort->rect, (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(abort->fontSize, skinned ? 31 : 18);
+    EXPECT_EQ(abort->textColor, skin.button.normal.textColor);
+    EXPECT_EQ(abort->background, skin.button.normal.background);
+    EXPECT_EQ(abort->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(help->fontSize, skinned ? 23 : 18);
+    EXPECT_EQ(help->textColor, skin.label.normal.textColor);
+    EXPECT_EQ(help->background, skinned ? Color(0, 0, 0, 0.7f) : Color::clear());
+    EXPECT_EQ(help->alignment, skinned ? TextAnchor::LowerCenter : TextAnchor::UpperLeft);
+    EXPECT_EQ(help->padding, skin.label.padding);
+}
+INSTANTIATE_TEST_SUITE_P(Skins, SafeSkin, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Set" : "Empty"; });
+
+}  // namespace
+
+namespace {
+
 // The close-up's texts follow the stored language; English, or none stored, shows them as
 // written.
 struct LanguageCase {
