@@ -37,7 +37,9 @@ Color Tint(Color a, Color b) {
 GuiDraw* Record(GuiDraw::Kind kind, Rect r) {
     GuiState& g = GUI::state();
     if (g.current.type != EventType::Repaint) return nullptr;
-    GuiDraw& d = g.building.emplace_back(GuiDraw{kind, r});
+    GuiDraw& d = g.building.emplace_back();
+    d.kind = kind;
+    d.rect = r;
     d.color = g.color;
     d.depth = g.depth;
     d.owner = g.owner;
