@@ -448,8 +448,19 @@ void PhysicsImpl::PlacePending() {
         d->stage = fixed;
         Link(d, bp.m_stageRoots[fixed]);
     }
+    const size_t settled = settle_.size();
     settle_.clear();
     bp.m_needcleanup = true;
+    // Inserted one by one, the resting set's tree is only as good as the order they came in,
+    // and Bullet improves it a little every step only after moving objects there itself. A
+    // large batch (a scene) rebuilds it whole, splitting down to a few leaves a node (Bullet's
+    // exhaustive pairing of the last ones grows with the cube of their count); a small one is
+    // left to those steps.
+    btDbvt& rest = bp.m_sets[1];
+    if (settled * 2 >= static_cast<size_t>(rest.m_leaves))
+        rest.optimizeTopDown(8);
+    else
+        bp.m_fixedleft = rest.m_leaves;
     // What moves but stood still lately (a sleeping body, a standing controller) rests in that
     // set too, where the new statics would never meet it: back among the moving ones it goes,
     // until Bullet sees it still again. Only moving things are in Bullet's object list.
