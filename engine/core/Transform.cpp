@@ -89,10 +89,16 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_ || p == this || (p && p->IsChildOf(*this))) return;
     Vec3 wp = position();
     Quat wr = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        if (fed_) parent_->AddFed(-fed_);
+    }
     parent_ = p;
+    if (p) {
+        p->children_.push_back(this);
+        if (fed_) p->AddFed(fed_);
+    }
     Changed();
-    if (p) p->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -8,9 +8,11 @@
 namespace engine {
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
-// Every change goes through a setter, so the engine can tell whether anything moved at all
-// (physics queries skip re-syncing a world where nothing did) and which transforms did (the
-// moved list: each transform at most once until it is taken).
+// Every change goes through a setter, so the engine can tell whether anything physics keeps in
+// step with moved at all (physics queries skip re-syncing a world where nothing did) and which
+// transforms did (the moved list: each transform at most once until it is taken). Only a
+// transform with a collider or body on it or below it is recorded: the physics world keeps
+// that count (AddFed), and a camera or a hand turning every frame costs one test per change.
 class Transform : public Component {
   public:
     ~Transform() override;
@@ -29,12 +31,19 @@ class Transform : public Component {
         localScale_ = s;
         Changed();
     }
-    // Counts every pose or hierarchy change of any transform in the process.
+    // Counts every pose or hierarchy change of a transform that feeds physics, in the process.
     static uint64_t ChangeCount() { return changes_; }
-    // The transforms whose own pose or parent changed since the last call, each once, in the
-    // order they first changed (their children moved with them but are not listed). Empties
-    // the list; one reader (the physics world) takes it.
+    // The transforms feeding physics whose own pose or parent changed since the last call,
+    // each once, in the order they first changed (their children moved with them but are not
+    // listed). Empties the list; one reader (the physics world) takes it.
     static void TakeMoved(std::vector<Transform*>& out);
+    // What physics keeps in step on this transform and below it (colliders, bodies), as the
+    // physics world counts them: `n` more (or fewer) on this one, so on every one above it
+    // too. Reparenting carries a subtree's count from the old parents to the new ones.
+    void AddFed(int n) {
+        for (Transform* t = this; t; t = t->parent_) t->fed_ += n;
+    }
+    bool feedsPhysics() const { return fed_ > 0; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -74,6 +83,9 @@ class Transform : public Component {
     friend class World;
     friend class GameObject;
     void Changed() {
+        if (fed_ > 0) Record();
+    }
+    void Record() {
         ++changes_;
         if (movedSlot_ < 0) {
             movedSlot_ = static_cast<int32_t>(moved_.size());
@@ -83,6 +95,7 @@ class Transform : public Component {
     static inline std::vector<Transform*> moved_;
     static inline size_t movedGone_ = 0;  // entries of transforms destroyed while listed
     int32_t movedSlot_ = -1;
+    int32_t fed_ = 0;  // colliders and bodies physics has on this transform and below it
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

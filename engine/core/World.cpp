@@ -383,7 +383,11 @@ void World::DestroyNow(GameObject& obj, bool traced) {
             NotifyDestroyed(*cp);
         }
     // Detach from the parent, then free the subtree (children before parents).
-    if (Transform* p = obj.transform().parent()) std::erase(p->children_, &obj.transform());
+    if (Transform* p = obj.transform().parent()) {
+        std::erase(p->children_, &obj.transform());
+        // Normally nothing is left: the subtree's colliders and bodies went with OnDisable.
+        if (obj.transform().fed_) p->AddFed(-obj.transform().fed_);
+    }
     obj.transform().parent_ = nullptr;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) Release(**it);
 }

@@ -87,13 +87,16 @@ PhysicsImpl::PhysicsImpl() {
 }
 
 PhysicsImpl::~PhysicsImpl() {
+    // What is still registered lives on, in a world that does: its transforms stop recording.
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         b->rb->state_ = nullptr;
+        b->transform->AddFed(-1);
     }
     for (auto& s : colliders_) {
         if (s->placed && !s->part) Unplace(*s);
         s->collider->state_ = nullptr;
+        s->transform->AddFed(-1);
     }
     --live_;
     world_->getPairCache()->setOverlapFilterCallback(nullptr);
@@ -121,6 +124,7 @@ void PhysicsImpl::Add(Collider& c) {
     s->impl = this;
     s->collider = &c;
     s->transform = &c.transform();
+    s->transform->AddFed(1);  // its transform and those above it now record their moves
     s->id = c.physicsId_;
     s->controller = dynamic_cast<CharacterController*>(&c);
     s->index = colliders_.size();
@@ -147,6 +151,8 @@ void PhysicsImpl::Remove(Collider& c, bool notify) {
     if (!s) return;
     queryStale_ = true;
     Detach(*s);
+    // Torn down (notify off), the objects above it may be gone already: nothing to count.
+    if (notify) s->transform->AddFed(-1);
     std::vector<Exit> exits = DropPairs(*s);
     if (s->pendingSlot >= 0) pending_[static_cast<size_t>(s->pendingSlot)] = nullptr;
     if (auto it = onTransform_.find(s->transform); it != onTransform_.end()) {
@@ -194,6 +200,7 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     b->impl = this;
     b->rb = &rb;
     b->transform = &rb.transform();
+    b->transform->AddFed(1);
     b->index = bodies_.size();
     rb.state_ = b.get();
     bodyOnTransform_[b->transform] = b.get();
@@ -201,10 +208,11 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     topologyDirty_ = true;
 }
 
-void PhysicsImpl::RemoveBody(Rigidbody& rb) {
+void PhysicsImpl::RemoveBody(Rigidbody& rb, bool tornDown) {
     BodyState* b = rb.state_;
     if (!b) return;
     queryStale_ = true;
+    if (!tornDown) b->transform->AddFed(-1);
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->inWorld = false;
     // Its colliders wait, out of Bullet, to be placed again as what they are now.
@@ -440,8 +448,19 @@ void PhysicsImpl::PlacePending() {
         d->stage = fixed;
         Link(d, bp.m_stageRoots[fixed]);
     }
+    const size_t settled = settle_.size();
     settle_.clear();
     bp.m_needcleanup = true;
+    // Inserted one by one, the resting set's tree is only as good as the order they came in,
+    // and Bullet improves it a little every step only after moving objects there itself. A
+    // large batch (a scene) rebuilds it whole, splitting down to a few leaves a node (Bullet's
+    // exhaustive pairing of the last ones grows with the cube of their count); a small one is
+    // left to those steps.
+    btDbvt& rest = bp.m_sets[1];
+    if (settled * 2 >= static_cast<size_t>(rest.m_leaves))
+        rest.optimizeTopDown(8);
+    else
+        bp.m_fixedleft = rest.m_leaves;
     // What moves but stood still lately (a sleeping body, a standing controller) rests in that
     // set too, where the new statics would never meet it: back among the moving ones it goes,
     // until Bullet sees it still again. Only moving things are in Bullet's object list.

@@ -253,7 +253,8 @@ class PhysicsImpl {
     void Add(Collider& c);
     void Remove(Collider& c, bool notify);
     void AddBody(Rigidbody& rb);
-    void RemoveBody(Rigidbody& rb);
+    // Torn down: its object is being freed with its world, whose objects above it may be gone.
+    void RemoveBody(Rigidbody& rb, bool tornDown = false);
 
     // Brings Bullet up to the colliders that are new, moved (the transforms' moved list, with
     // what hangs below them) or moving, and the bodies; then looks at the fields of up to

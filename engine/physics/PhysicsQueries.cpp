@@ -1,6 +1,7 @@
 // Ray, sphere-sweep and overlap queries over the Bullet world, filtered by layer, trigger
 // interaction and (for controllers) by the actor doing the asking.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsImpl.h"
@@ -62,6 +63,104 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             normal = n;
         }
         return m_closestHitFraction;
+    }
+};
+
+// Where a ray from `o` to `e` (in a shape's own frame) first enters it: the fraction along the
+// ray and the local normal there. Misses and rays that start inside or on the surface say no.
+bool EnterBox(const btVector3& o, const btVector3& e, const btVector3& half, float& t,
+              btVector3& n) {
+    const btVector3 d = e - o;
+    float enter = 0, leave = 1;
+    int axis = -1;
+    float side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+        float s = -1;  // through the face on the negative side
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    t = enter;
+    n = btVector3(0, 0, 0);
+    n[axis] = side;
+    return true;
+}
+
+bool EnterSphere(const btVector3& o, const btVector3& e, float r, float& t, btVector3& n) {
+    const btVector3 d = e - o;
+    const float a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0 || b >= 0 || a <= 0) return false;  // inside, or going away
+    const float disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t > 1) return false;
+    n = (o + d * t) / r;
+    return true;
+}
+
+// The ray's walk through the broadphase, as Bullet's world ray test makes it, with the boxes
+// and spheres it meets from outside worked out exactly here: Bullet's cast steps towards each
+// shape one support point at a time, which is most of a ray's cost among walls. Other shapes,
+// and a ray that starts inside one, go to Bullet's test of the one object.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, RayCallback& cb)
+        : from(from), to(to), cb(cb) {
+        btVector3 dir = to - from;
+        const float len = dir.length();
+        if (len > 0) dir /= len;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = len;
+        fromX.setIdentity();
+        fromX.setOrigin(from);
+        toX.setIdentity();
+        toX.setOrigin(to);
+    }
+    btVector3 from, to;
+    btTransform fromX, toX;
+    RayCallback& cb;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == 0) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& x = obj->getWorldTransform();
+        const btVector3 o = x.invXform(from), e = x.invXform(to);
+        float t = 1;
+        btVector3 n;
+        bool exact = false;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            exact = EnterBox(o, e, box->getHalfExtentsWithMargin(), t, n);
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            exact = EnterSphere(o, e, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+        }
+        if (!exact) {
+            btCollisionWorld::rayTestSingle(fromX, toX, obj, shape, x, cb);
+            return true;
+        }
+        if (t < cb.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(obj, nullptr, x.getBasis() * n, t);
+            cb.addSingleResult(r, true);
+        }
+        return true;
     }
 };
 
@@ -149,7 +248,8 @@ bool PhysicsImpl::RayTest(Vec3 origin, Vec3 dir, float length, const QueryFilter
                           RaycastHit& hit, std::vector<RaycastHit>* all) {
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(*this, f, all != nullptr);
-    world_->rayTest(from, to, cb);
+    RayWalk walk(from, to, cb);
+    broadphase_->rayTest(from, to, walk);
     if (all) {
         for (auto& [s, h] : cb.hits) {
             RaycastHit r;

@@ -52,7 +52,7 @@ void Rigidbody::OnDisable() {
     if (state_) state_->impl->RemoveBody(*this);
 }
 Rigidbody::~Rigidbody() {
-    if (state_) state_->impl->RemoveBody(*this);
+    if (state_) state_->impl->RemoveBody(*this, true);
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
