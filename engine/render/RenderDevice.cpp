@@ -21,7 +21,9 @@ Pixels RenderDevice::ReadScreen() {
 }
 
 void NullRenderDevice::RenderCamera(const Camera& camera) {
-    View v{camera.gameObject().Path(), camera.depth, {}};
+    View v;
+    v.camera = camera.gameObject().Path();
+    v.depth = camera.depth;
     if (auto* k = Runtime::Current().TryGet<ShaderKeywords>())
         v.keywords.assign(k->enabled.begin(), k->enabled.end());
     uint32_t mask = camera.cullingMask;

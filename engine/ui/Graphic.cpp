@@ -126,7 +126,10 @@ std::vector<Vec2> Image::FillShape(const Rect& r) const {
         constexpr float kSame = 1e-3f;
         if (along > kSame && along < turned - kSame) passed[n++] = {along, c};
     }
-    std::sort(passed, passed + n, [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four: an insertion sort (std::sort over a fixed array trips g++'s bounds warning).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && passed[j].first < passed[j - 1].first; --j)
+            std::swap(passed[j], passed[j - 1]);
     for (int i = 0; i < n; ++i) shape.push_back(passed[i].second);
     shape.push_back(Exit(r, pivot, start + dir * turned));
     return shape;
