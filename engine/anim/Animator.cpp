@@ -195,7 +195,11 @@ void Animator::Enter(AnimatorRun& r, int layer, int state) {
     ls.next = -1;
     ls.transitionLeft = 0;
     const AnimatorStateDef& st = def.states[size_t(state)];
-    r.poses[size_t(layer)] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+    BoundClip& pose = r.poses[size_t(layer)];
+    if (st.clip)
+        pose = BoundClip(*st.clip, gameObject(), nullptr);
+    else if (pose.clip())
+        pose = BoundClip();
     if (Tracing()) Trace::Add("animator-state", gameObject().Path(), def.name + ":" + st.name);
 }
 
@@ -310,7 +314,11 @@ void Animator::Finish(AnimatorRun& r, size_t l) {
     ls.time = ls.nextTime;
     ls.next = -1;
     ls.transitionLeft = 0;
-    r.poses[l] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+    BoundClip& pose = r.poses[l];
+    if (st.clip)
+        pose = BoundClip(*st.clip, gameObject(), nullptr);
+    else if (pose.clip())
+        pose = BoundClip();
 }
 
 void Animator::Fire(AnimatorRun& r, size_t l, const AnimatorPlan::Transition& t) {
@@ -344,11 +352,7 @@ inline bool Holds(const AnimatorPlan& plan, const AnimatorPlan::Transition& t,
                   float prevTime) {
     for (uint32_t i = t.firstCondition; i < t.endCondition; ++i) {
         const AnimatorPlan::Condition& c = plan.conditions[i];
-        float v = values[c.parameter];
-        // The comparison's outcome as bits, tested against the mode's mask: no jump per mode.
-        unsigned outcome = unsigned(v > c.threshold) | unsigned(v < c.threshold) << 1 |
-                           unsigned(v == c.threshold) << 2 | unsigned(v != v) << 3;
-        if (!(outcome & c.accepts)) return false;
+        if (!c.Passes(values[c.parameter])) return false;
     }
     if (t.hasExitTime) {
         float now = from.length > 0 ? time / from.length : 1;
