@@ -44,11 +44,7 @@ void AnimationSystem::RemoveAnimator(int32_t slot, AnimatorRun& parked) {
 }
 
 void AnimationSystem::Advance(float dt) {
-    // Indexed: nothing a step does adds or takes animators, but the array is read afresh anyway.
-    for (size_t i = 0; i < animators_.size(); ++i) {
-        AnimatorRun& r = animators_[i];
-        r.owner->Step(r, dt);
-    }
+    AdvanceAnimators(dt);
     AdvanceClips(dt);
 }
 

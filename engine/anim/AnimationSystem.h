@@ -93,7 +93,8 @@ class AnimationSystem {
     void RemoveClip(int32_t slot, ClipRun& parked);
     int32_t AddAnimator(AnimatorRun&& run);
     void RemoveAnimator(int32_t slot, AnimatorRun& parked);
-    void AdvanceClips(float dt);
+    void AdvanceClips(float dt);      // in Animation.cpp, beside what it calls
+    void AdvanceAnimators(float dt);  // in Animator.cpp
 
     std::vector<ClipRun> clips_;
     std::vector<AnimatorRun> animators_;

@@ -404,4 +404,12 @@ void Animator::Step(AnimatorRun& r, float dt) {
     }
 }
 
+void AnimationSystem::AdvanceAnimators(float dt) {
+    // Indexed: nothing a step does adds or takes animators, but the array is read afresh anyway.
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        AnimatorRun& r = animators_[i];
+        r.owner->Step(r, dt);
+    }
+}
+
 }  // namespace engine
