@@ -30,6 +30,15 @@ void Animation::Describe(ClassBuilder<Animation>& c) {
         .property("isPlaying", &Animation::isPlaying);
 }
 
+AnimationState::AnimationState(Animation& owner) : owner_(&owner) {
+    parked_.state = this;
+    parked_.ownerMode = &owner.wrapMode;
+}
+
+void AnimationState::EnabledChanged() {
+    owner_->Place(*this);
+}
+
 void Animation::Awake() {
     for (auto& c : clips)
         if (c && !State(c->name)) AddClip(c.get());
@@ -40,24 +49,50 @@ void Animation::Start() {
     if (playAutomatically && clip) Play();
 }
 
+Animation::~Animation() {
+    Unlist();
+}
+
 void Animation::OnEnable() {
-    if (!listed_) Runtime::Current().Get<AnimationSystem>().animations.push_back(this);
-    listed_ = true;
+    List();
 }
-
-void Animation::Unlist() {
-    if (!listed_) return;
-    listed_ = false;
-    if (auto* rt = Runtime::TryCurrent())
-        if (auto* sys = rt->TryGet<AnimationSystem>())
-            AnimationSystem::Remove(sys->animations, this);
-}
-
 void Animation::OnDisable() {
     Unlist();
 }
 void Animation::OnDestroy() {
     Unlist();
+}
+
+void Animation::List() {
+    if (listed_) return;
+    system_ = &Runtime::Current().Get<AnimationSystem>();
+    listed_ = true;
+    for (auto& s : states_) Place(*s);
+}
+
+void Animation::Unlist() {
+    if (!listed_) return;
+    listed_ = false;
+    for (auto& s : states_) Place(*s);
+}
+
+void Animation::Place(AnimationState& s) {
+    const bool packed = listed_ && s.run().enabled;
+    if (packed == (s.slot_ >= 0)) return;
+    if (packed) {
+        s.slot_ = system_->AddClip(std::move(s.parked_));
+    } else {
+        system_->RemoveClip(s.slot_, s.parked_);
+        s.slot_ = -1;
+    }
+    Recount();
+}
+
+void Animation::Recount() {
+    uint32_t n = 0;
+    for (auto& s : states_) n += s->slot_ >= 0;
+    for (auto& s : states_)
+        if (s->slot_ >= 0) s->run().peers = n;
 }
 
 void Animation::AddClip(AnimationClip* c, std::string name) {
@@ -66,13 +101,13 @@ void Animation::AddClip(AnimationClip* c, std::string name) {
     for (auto& s : states_)
         if (s->name == name) {
             s->clip = c;
-            s->wrapMode = c->wrapMode;
+            s->run().wrapMode = c->wrapMode;
             return;
         }
-    auto s = std::make_unique<AnimationState>();
+    auto s = std::make_unique<AnimationState>(*this);
     s->name = std::move(name);
     s->clip = c;
-    s->wrapMode = c->wrapMode;
+    s->run().wrapMode = c->wrapMode;
     states_.push_back(std::move(s));
 }
 
@@ -101,22 +136,26 @@ AnimationState* Animation::Prepare(std::string_view name, bool warn) {
 }
 
 void Animation::Begin(AnimationState& s) {
-    if (!s.enabled) {
-        s.time = s.speed < 0 ? s.length() : 0;
+    ClipRun& r = s.run();
+    if (!r.enabled) {
+        r.time = r.speed < 0 ? s.length() : 0;
         std::vector<std::string> missing;
-        s.bound_ = BoundClip(*s.clip, gameObject(), &missing);
+        r.bound = BoundClip(*s.clip, gameObject(), &missing);
         for (auto& m : missing)
             Log::Warning(gameObject().Path() + ": clip \"" + s.name + "\": " + m);
-        s.enabled = true;
+        r.enabled = true;
+        Place(s);
     }
     if (Tracing()) Trace::Add("animation-played", gameObject().Path(), s.name);
 }
 
 void Animation::End(AnimationState& s) {
-    s.enabled = false;
-    s.time = 0;
-    s.weight = 0;
-    s.fadeRate_ = 0;
+    ClipRun& r = s.run();
+    r.enabled = false;
+    r.time = 0;
+    r.weight = 0;
+    r.fadeRate = 0;
+    Place(s);
 }
 
 bool Animation::Play() {
@@ -131,11 +170,12 @@ bool Animation::Play(std::string_view name) {
     AnimationState* s = Prepare(name, true);
     if (!s || !s->clip) return false;
     for (auto& o : states_)
-        if (o.get() != s && o->enabled) End(*o);
+        if (o.get() != s && o->run().enabled) End(*o);
     Begin(*s);
-    s->weight = 1;
-    s->fadeTarget_ = 1;
-    s->fadeRate_ = 0;
+    ClipRun& r = s->run();
+    r.weight = 1;
+    r.fadeTarget = 1;
+    r.fadeRate = 0;
     return true;
 }
 
@@ -147,109 +187,122 @@ void Animation::CrossFade(std::string_view name, float fade) {
         return;
     }
     for (auto& o : states_)
-        if (o.get() != s && o->enabled) {
-            o->fadeTarget_ = 0;
-            o->fadeRate_ = std::max(o->weight, 0.0f) / fade;
+        if (o.get() != s && o->run().enabled) {
+            ClipRun& r = o->run();
+            r.fadeTarget = 0;
+            r.fadeRate = std::max(r.weight, 0.0f) / fade;
         }
-    bool wasPlaying = s->enabled;
+    bool wasPlaying = s->run().enabled;
     Begin(*s);
-    if (!wasPlaying) s->weight = 0;
-    s->fadeTarget_ = 1;
-    s->fadeRate_ = 1 / fade;
+    ClipRun& r = s->run();
+    if (!wasPlaying) r.weight = 0;
+    r.fadeTarget = 1;
+    r.fadeRate = 1 / fade;
 }
 
 void Animation::Stop() {
     for (auto& s : states_)
-        if (s->enabled) End(*s);
+        if (s->run().enabled) End(*s);
 }
 
 void Animation::Stop(std::string_view name) {
-    if (AnimationState* s = State(name); s && s->enabled) End(*s);
+    if (AnimationState* s = State(name); s && s->run().enabled) End(*s);
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
     for (auto& s : states_)
-        if (s->name == name) return s->enabled;
+        if (s->name == name) return s->run().enabled;
     return false;
 }
 
 std::string Animation::DescribePlaying() const {
     std::string s;
     for (auto& st : states_)
-        if (st->enabled) s += (s.empty() ? "playing '" : ", '") + st->name + "'";
+        if (st->run().enabled) s += (s.empty() ? "playing '" : ", '") + st->name + "'";
     return s.empty() ? "stopped" : s;
 }
 
 bool Animation::isPlaying() const {
     for (auto& s : states_)
-        if (s->enabled) return true;
+        if (s->run().enabled) return true;
     return false;
 }
 
-void Animation::AdvanceAll(const std::vector<Animation*>& list, float dt) {
-    // Indexed: a clip ended may switch components on or off, which edits the list.
-    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
+namespace {
+// Samples a playing clip's pose at `blend`; true when a clip that plays once ran out.
+inline bool PoseRun(ClipRun& r, float blend) {
+    WrapMode mode = r.wrapMode == WrapMode::Default ? *r.ownerMode : r.wrapMode;
+    // The clip bound when it started (clips are assets: they outlive the components).
+    const AnimationClip* clip = r.bound.clip();
+    float len = clip ? clip->length : 0;
+    if (blend > 0) r.bound.Sample(WrapTime(r.time, len, mode), blend);
+    bool once = mode == WrapMode::Default || mode == WrapMode::Once;
+    return once && ((r.speed > 0 && r.time >= len) || (r.speed < 0 && r.time <= 0));
+}
+}  // namespace
+
+void Animation::Finish(AnimationState& s) {
+    End(s);
+    if (Tracing()) Trace::Add("animation-finished", gameObject().Path(), s.name);
 }
 
-void Animation::Advance(float dt) {
-    // Most of the time one clip plays at full weight with no fade: it is stepped and sampled
-    // straight away, without the blend below.
-    AnimationState* solo = nullptr;
-    for (auto& sp : states_) {
-        if (!sp->enabled) continue;
-        if (solo || sp->fadeRate_ > 0 || !(sp->weight >= 1)) {
-            solo = nullptr;
-            break;
+void AnimationSystem::AdvanceClips(float dt) {
+    const uint32_t step = ++step_;
+    // A clip that ends leaves the array and the last one takes its place, so the index moves on
+    // only past a clip stepped this frame.
+    size_t i = 0;
+    while (i < clips_.size()) {
+        ClipRun& r = clips_[i];
+        if (r.step == step) {
+            ++i;
+            continue;
         }
-        solo = sp.get();
+        r.step = step;
+        // Most of the time one clip plays at full weight with no fade: it is stepped and sampled
+        // straight away, without the blend.
+        if (r.peers == 1 && !(r.fadeRate > 0) && r.weight >= 1) {
+            r.time += dt * r.speed;
+            if (PoseRun(r, 1)) r.state->owner_->Finish(*r.state);
+        } else {
+            r.state->owner_->Blend(dt, step);
+        }
     }
-    if (solo) {
-        solo->time += dt * solo->speed;
-        Pose(*solo, 1);
-        return;
-    }
+}
+
+void Animation::Blend(float dt, uint32_t step) {
     playing_.clear();
     float total = 0;
     for (auto& sp : states_) {
         AnimationState& s = *sp;
-        if (!s.enabled) continue;
-        if (s.fadeRate_ > 0) {
-            float step = s.fadeRate_ * dt;
-            if (s.weight < s.fadeTarget_)
-                s.weight = std::min(s.fadeTarget_, s.weight + step);
+        ClipRun& r = s.run();
+        if (!r.enabled) continue;
+        r.step = step;
+        if (r.fadeRate > 0) {
+            float delta = r.fadeRate * dt;
+            if (r.weight < r.fadeTarget)
+                r.weight = std::min(r.fadeTarget, r.weight + delta);
             else
-                s.weight = std::max(s.fadeTarget_, s.weight - step);
-            if (s.weight == s.fadeTarget_) {
-                s.fadeRate_ = 0;
-                if (s.fadeTarget_ <= 0) {
+                r.weight = std::max(r.fadeTarget, r.weight - delta);
+            if (r.weight == r.fadeTarget) {
+                r.fadeRate = 0;
+                if (r.fadeTarget <= 0) {
                     End(s);
                     continue;
                 }
             }
         }
-        s.time += dt * s.speed;
+        r.time += dt * r.speed;
         playing_.push_back(&s);
-        total += s.weight;
+        total += r.weight;
     }
     // A weighted mean of the playing clips; below a total weight of 1 the present pose keeps
-    // the rest (a clip fading in from nothing).
+    // the rest (a clip fading in from nothing). A clip ending moves others in the array, so each
+    // is found again through its state.
     float cumulative = std::max(0.0f, 1 - total);
     for (AnimationState* s : playing_) {
-        cumulative += s->weight;
-        Pose(*s, cumulative > 0 ? s->weight / cumulative : 1);
-    }
-}
-
-void Animation::Pose(AnimationState& s, float blend) {
-    WrapMode mode = s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode;
-    // The clip bound when it started (clips are assets: they outlive the components).
-    const AnimationClip* clip = s.bound_.clip();
-    float len = clip ? clip->length : 0;
-    if (blend > 0) s.bound_.Sample(WrapTime(s.time, len, mode), blend);
-    bool once = mode == WrapMode::Default || mode == WrapMode::Once;
-    if (once && ((s.speed > 0 && s.time >= len) || (s.speed < 0 && s.time <= 0))) {
-        End(s);
-        if (Tracing()) Trace::Add("animation-finished", gameObject().Path(), s.name);
+        ClipRun& r = s->run();
+        cumulative += r.weight;
+        if (PoseRun(r, cumulative > 0 ? r.weight / cumulative : 1)) Finish(*s);
     }
 }
 

@@ -2,9 +2,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Playable.h"
 #include "engine/core/Ref.h"
@@ -14,25 +16,61 @@ namespace engine {
 template <class T>
 class ClassBuilder;
 
-// The playing state of one clip on an Animation component (`anim.State("open")`).
+class AnimationState;
+
+// A value of a clip's state as it reads and writes like a plain field (`state->speed = 2`): it
+// is kept in the clip's ClipRun, which lives in AnimationSystem's packed array while the clip
+// plays and in the AnimationState otherwise.
+template <class T, T ClipRun::*Member>
+class ClipValue {
+  public:
+    ClipValue(const ClipValue&) = delete;
+    operator T() const;
+    ClipValue& operator=(T v);
+    ClipValue& operator=(const ClipValue& o) { return *this = static_cast<T>(o); }
+    ClipValue& operator+=(T v) { return *this = static_cast<T>(*this) + v; }
+    ClipValue& operator-=(T v) { return *this = static_cast<T>(*this) - v; }
+    ClipValue& operator*=(T v) { return *this = static_cast<T>(*this) * v; }
+
+  private:
+    friend class AnimationState;
+    explicit ClipValue(AnimationState* s) : state_(s) {}
+    AnimationState* state_;
+};
+
+// The playing state of one clip on an Animation component (`anim.State("open")`). Made once per
+// clip and kept by the component, so a pointer to it stays good as long as the component.
 class AnimationState {
   public:
+    explicit AnimationState(Animation& owner);
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+
     std::string name;
     Ref<AnimationClip> clip;
-    float speed = 1;
-    float time = 0;  // seconds since the clip started, before wrapping
-    float weight = 0;
-    bool enabled = false;  // playing
-    WrapMode wrapMode = WrapMode::Default;
+    ClipValue<float, &ClipRun::speed> speed{this};
+    ClipValue<float, &ClipRun::time> time{this};  // seconds since the clip started, before wrapping
+    ClipValue<float, &ClipRun::weight> weight{this};
+    // Playing. Switched off here, the clip holds where it is; switched on, it is stepped.
+    ClipValue<bool, &ClipRun::enabled> enabled{this};
+    ClipValue<WrapMode, &ClipRun::wrapMode> wrapMode{this};
 
     float length() const { return clip ? clip->length : 0; }
-    float normalizedTime() const { return length() > 0 ? time / length() : 0; }
-    void SetNormalizedTime(float t) { time = t * length(); }
+    float normalizedTime() const { return length() > 0 ? run().time / length() : 0; }
+    void SetNormalizedTime(float t) { run().time = t * length(); }
 
   private:
     friend class Animation;
-    float fadeTarget_ = 1, fadeRate_ = 0;  // weight per second towards fadeTarget_
-    BoundClip bound_;
+    friend class AnimationSystem;
+    template <class T, T ClipRun::*Member>
+    friend class ClipValue;
+    ClipRun& run();
+    const ClipRun& run() const { return const_cast<AnimationState*>(this)->run(); }
+    // After `enabled` was written: the clip joins or leaves the packed array.
+    void EnabledChanged();
+    Animation* owner_;
+    int32_t slot_ = -1;  // in AnimationSystem::clips_, -1 while parked
+    ClipRun parked_;
 };
 
 // Legacy animation: named clips played on the object and its children. The clips are sampled
@@ -68,10 +106,11 @@ class Animation : public Behaviour, public Playable {
     AnimationState* operator[](std::string_view name) { return State(name); }
     int clipCount() const { return static_cast<int>(states_.size()); }
 
-    // Advances the playing clips by `dt` seconds of game time and writes their poses.
-    void Advance(float dt);
-    // Advances every animation of an AnimationSystem's list.
-    static void AdvanceAll(const std::vector<Animation*>& list, float dt);
+    // Steps this component's playing clips by `dt` seconds of game time and writes their
+    // poses (the frame step does this for every enabled one).
+    void Advance(float dt) { Blend(dt, 0); }
+
+    ~Animation() override;
 
     // Playable.
     bool IsPlayingClip(std::string_view name) const override { return IsPlaying(name); }
@@ -86,15 +125,42 @@ class Animation : public Behaviour, public Playable {
     static void Describe(ClassBuilder<Animation>& c);
 
   private:
+    friend class AnimationState;
+    friend class AnimationSystem;
     AnimationState* Prepare(std::string_view name, bool warn);
     void Begin(AnimationState& s);
     void End(AnimationState& s);
-    // Samples a playing clip's pose at `blend` and ends it when it ran out.
-    void Pose(AnimationState& s, float blend);
+    // Steps the playing clips of a component with more than one, or one fading or below full
+    // weight: their weights, times and the blend of their poses.
+    void Blend(float dt, uint32_t step);
+    // Ends a clip that ran out, with its trace.
+    void Finish(AnimationState& s);
+    // Puts a state's clip in the packed array when it plays on an enabled component, takes it
+    // out otherwise, and tells the playing clips how many they are.
+    void Place(AnimationState& s);
+    void Recount();
+    void List();
     void Unlist();
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<AnimationState*> playing_;  // scratch list of a frame
+    AnimationSystem* system_ = nullptr;     // set while listed
     bool listed_ = false;
 };
+
+inline ClipRun& AnimationState::run() {
+    return slot_ >= 0 ? owner_->system_->clips_[size_t(slot_)] : parked_;
+}
+
+template <class T, T ClipRun::*Member>
+ClipValue<T, Member>::operator T() const {
+    return state_->run().*Member;
+}
+
+template <class T, T ClipRun::*Member>
+ClipValue<T, Member>& ClipValue<T, Member>::operator=(T v) {
+    state_->run().*Member = v;
+    if constexpr (std::is_same_v<T, bool>) state_->EnabledChanged();
+    return *this;
+}
 
 }  // namespace engine

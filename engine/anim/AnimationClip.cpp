@@ -103,26 +103,10 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j) {
     return clip;
 }
 
-float WrapTime(float time, float length, WrapMode mode) {
-    if (length <= 0) return 0;
-    switch (mode) {
-        case WrapMode::Loop: {
-            float t = std::fmod(time, length);
-            return t < 0 ? t + length : t;
-        }
-        case WrapMode::PingPong: {
-            float t = std::fmod(time, 2 * length);
-            if (t < 0) t += 2 * length;
-            return t <= length ? t : 2 * length - t;
-        }
-        default:
-            return std::clamp(time, 0.0f, length);
-    }
-}
-
 BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
                      std::vector<std::string>* missing) {
     clip_ = &clip;
+    std::vector<PoseTarget> poses;
     for (const CurveBinding& b : clip.curves) {
         Transform* t = b.path.empty() ? &root.transform() : root.transform().Find(b.path);
         if (!t) {
@@ -130,11 +114,12 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
             continue;
         }
         if (b.isPose()) {
-            auto it = std::find_if(poses_.begin(), poses_.end(),
+            auto it = std::find_if(poses.begin(), poses.end(),
                                    [&](const PoseTarget& p) { return p.transform.get() == t; });
-            if (it == poses_.end()) {
-                poses_.push_back({t, {}});
-                it = poses_.end() - 1;
+            if (it == poses.end()) {
+                poses.emplace_back();
+                it = poses.end() - 1;
+                it->transform = t;
                 if (t == &root.transform()) it->self = t;
             }
             auto ch = static_cast<uint8_t>(b.channel);
@@ -143,7 +128,7 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
                 std::find_if(it->channels.begin(), it->channels.begin() + it->channelCount,
                              [&](const Channel& c) { return c.channel == ch; });
             if (slot == it->channels.begin() + it->channelCount) ++it->channelCount;
-            *slot = {ch, &b.curve, 0};
+            *slot = {&b.curve, 0, ch};
             it->position |= ch < 3;
             it->rotation |= ch >= 3 && ch < 6;
             it->scale |= ch >= 6;
@@ -162,54 +147,92 @@ BoundClip::BoundClip(const AnimationClip& clip, GameObject& root,
             fields_.push_back({c, v, &b.curve, 0});
         }
     }
-    for (PoseTarget& p : poses_) {
+    for (PoseTarget& p : poses) {
         unsigned keyed = 0;
         for (uint8_t i = 0; i < p.channelCount; ++i) keyed |= 1u << p.channels[i].channel;
         p.positionFull = (keyed & 0x7u) == 0x7u;
         p.rotationFull = (keyed & 0x38u) == 0x38u;
         p.scaleFull = (keyed & 0x1C0u) == 0x1C0u;
     }
+    if (!poses.empty()) {
+        hasFirst_ = true;
+        first_ = poses.front();
+        more_.assign(poses.begin() + 1, poses.end());
+    }
+    hasRest_ = !more_.empty() || !fields_.empty();
 }
 
-void BoundClip::Sample(float t, float blend) const {
-    for (const PoseTarget& p : poses_) {
-        Transform* tr = p.self ? p.self : p.transform.get();
-        if (!tr) continue;
-        if (blend >= 1) {
-            // Only the channels not keyed are read from the present pose.
-            Vec3 pos, euler, scale;
-            if (p.position && !p.positionFull) pos = tr->localPosition();
-            if (p.rotation && !p.rotationFull) euler = tr->localEulerAngles();
-            if (p.scale && !p.scaleFull) scale = tr->localScale();
-            for (uint8_t i = 0; i < p.channelCount; ++i) {
-                const Channel& c = p.channels[i];
-                float v = c.curve->Evaluate(t, c.cursor);
-                Vec3& dst = c.channel < 3 ? pos : c.channel < 6 ? euler : scale;
-                int axis = c.channel % 3;
-                (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
-            }
-            if (p.position) tr->SetLocalPosition(pos);
-            if (p.rotation) tr->SetLocalRotation(Quat::Euler(euler));
-            if (p.scale) tr->SetLocalScale(scale);
-            continue;
-        }
+namespace {
+// Writes a keyed channel's value into the pose being built (kept in registers, not in an array
+// read back as vectors).
+inline void Put(uint8_t channel, float v, Vec3& pos, Vec3& euler, Vec3& scale) {
+    switch (channel) {
+        case 0:
+            pos.x = v;
+            break;
+        case 1:
+            pos.y = v;
+            break;
+        case 2:
+            pos.z = v;
+            break;
+        case 3:
+            euler.x = v;
+            break;
+        case 4:
+            euler.y = v;
+            break;
+        case 5:
+            euler.z = v;
+            break;
+        case 6:
+            scale.x = v;
+            break;
+        case 7:
+            scale.y = v;
+            break;
+        default:
+            scale.z = v;
+            break;
+    }
+}
+}  // namespace
+
+void BoundClip::SamplePose(const PoseTarget& p, float t, float blend) {
+    Transform* tr = p.self ? p.self : p.transform.get();
+    if (!tr) return;
+    if (blend >= 1) {
+        // Only the channels not keyed are read from the present pose.
         Vec3 pos, euler, scale;
-        if (p.position) pos = tr->localPosition();
-        if (p.rotation) euler = tr->localEulerAngles();
-        if (p.scale) scale = tr->localScale();
-        Vec3 before[3] = {pos, euler, scale};
+        if (p.position && !p.positionFull) pos = tr->localPosition();
+        if (p.rotation && !p.rotationFull) euler = tr->localEulerAngles();
+        if (p.scale && !p.scaleFull) scale = tr->localScale();
         for (uint8_t i = 0; i < p.channelCount; ++i) {
             const Channel& c = p.channels[i];
-            float v = c.curve->Evaluate(t, c.cursor);
-            Vec3& dst = c.channel < 3 ? pos : c.channel < 6 ? euler : scale;
-            int axis = c.channel % 3;
-            (axis == 0 ? dst.x : axis == 1 ? dst.y : dst.z) = v;
+            Put(c.channel, c.curve->Evaluate(t, c.cursor), pos, euler, scale);
         }
-        if (p.position) tr->SetLocalPosition(Vec3::Lerp(before[0], pos, blend));
-        if (p.rotation)
-            tr->SetLocalRotation(Quat::Slerp(tr->localRotation(), Quat::Euler(euler), blend));
-        if (p.scale) tr->SetLocalScale(Vec3::Lerp(before[2], scale, blend));
+        if (p.position) tr->SetLocalPosition(pos);
+        if (p.rotation) tr->SetLocalRotation(Quat::Euler(euler));
+        if (p.scale) tr->SetLocalScale(scale);
+        return;
     }
+    Vec3 pos, euler, scale;
+    if (p.position) pos = tr->localPosition();
+    if (p.rotation) euler = tr->localEulerAngles();
+    if (p.scale) scale = tr->localScale();
+    const Vec3 beforePos = pos, beforeScale = scale;
+    for (uint8_t i = 0; i < p.channelCount; ++i) {
+        const Channel& c = p.channels[i];
+        Put(c.channel, c.curve->Evaluate(t, c.cursor), pos, euler, scale);
+    }
+    if (p.position) tr->SetLocalPosition(Vec3::Lerp(beforePos, pos, blend));
+    if (p.rotation)
+        tr->SetLocalRotation(Quat::Slerp(tr->localRotation(), Quat::Euler(euler), blend));
+    if (p.scale) tr->SetLocalScale(Vec3::Lerp(beforeScale, scale, blend));
+}
+
+void BoundClip::SampleRest(float t, float blend) const {
+    for (const PoseTarget& p : more_) SamplePose(p, t, blend);
     for (const FieldTarget& f : fields_) {
         if (!f.component.alive()) continue;
         float v = f.curve->Evaluate(t, f.cursor);

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
@@ -63,11 +65,28 @@ class AnimationClip : public Asset {
 };
 
 // Clip time for a playing time, by wrap mode (Default counts as Once).
-float WrapTime(float time, float length, WrapMode mode);
+inline float WrapTime(float time, float length, WrapMode mode) {
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop: {
+            float t = std::fmod(time, length);
+            return t < 0 ? t + length : t;
+        }
+        case WrapMode::PingPong: {
+            float t = std::fmod(time, 2 * length);
+            if (t < 0) t += 2 * length;
+            return t <= length ? t : 2 * length - t;
+        }
+        default:
+            return std::clamp(time, 0.0f, length);
+    }
+}
 
 // A clip tied to the objects of one animated hierarchy: the curves grouped by the transform
 // they move, so a frame writes each transform once. Targets that are missing (a child path
 // that does not exist, a component the object lacks) are skipped and reported once by Bind.
+// The first transform moved (most clips move one) is kept in the BoundClip itself, so a packed
+// array of them is walked without a look elsewhere.
 class BoundClip {
   public:
     BoundClip() = default;
@@ -76,27 +95,31 @@ class BoundClip {
 
     // Evaluates every curve at clip time `t` and writes it; with `blend` below 1 the targets
     // move only that fraction of the way from their present values (cross-fades).
-    void Sample(float t, float blend = 1) const;
+    void Sample(float t, float blend = 1) const {
+        if (hasFirst_) SamplePose(first_, t, blend);
+        if (hasRest_) SampleRest(t, blend);
+    }
     const AnimationClip* clip() const { return clip_; }
 
   private:
     // A keyed channel with the segment its curve was last sampled in.
     struct Channel {
-        uint8_t channel = 0;
         const AnimationCurve* curve = nullptr;
         mutable uint32_t cursor = 0;
+        uint8_t channel = 0;
     };
+    // What a frame reads first comes first.
     struct PoseTarget {
-        Ref<Transform> transform;
-        std::array<Channel, size_t(TransformChannel::Count)> channels{};
+        // The animated object's own transform: it lives as long as the component sampling it,
+        // so it is not checked for liveness every frame.
+        Transform* self = nullptr;
         uint8_t channelCount = 0;
         bool position = false, rotation = false, scale = false;
         // Every channel of the present pose a sample at full weight needs is keyed, so it is
         // not read first.
         bool positionFull = false, rotationFull = false, scaleFull = false;
-        // The animated object's own transform: it lives as long as the component sampling it,
-        // so it is not checked for liveness every frame.
-        Transform* self = nullptr;
+        std::array<Channel, size_t(TransformChannel::Count)> channels{};
+        Ref<Transform> transform;
     };
     struct FieldTarget {
         Ref<Component> component;
@@ -104,8 +127,13 @@ class BoundClip {
         const AnimationCurve* curve;
         mutable uint32_t cursor = 0;
     };
+    static void SamplePose(const PoseTarget& p, float t, float blend);
+    void SampleRest(float t, float blend) const;
     const AnimationClip* clip_ = nullptr;
-    std::vector<PoseTarget> poses_;
+    bool hasFirst_ = false;
+    bool hasRest_ = false;  // more transforms, or fields
+    PoseTarget first_;
+    std::vector<PoseTarget> more_;
     std::vector<FieldTarget> fields_;
 };
 

@@ -51,47 +51,60 @@ void Animator::Awake() {
     Bind();
 }
 
-void Animator::OnEnable() {
-    if (!listed_) Runtime::Current().Get<AnimationSystem>().animators.push_back(this);
-    listed_ = true;
+Animator::~Animator() {
+    Unlist();
 }
-void Animator::OnDisable() {
+
+void Animator::List() {
+    if (listed_) return;
+    system_ = &Runtime::Current().Get<AnimationSystem>();
+    listed_ = true;
+    parked_.owner = this;
+    slot_ = system_->AddAnimator(std::move(parked_));
+}
+
+void Animator::Unlist() {
     if (!listed_) return;
     listed_ = false;
-    if (auto* rt = Runtime::TryCurrent())
-        if (auto* sys = rt->TryGet<AnimationSystem>())
-            AnimationSystem::Remove(sys->animators, this);
+    system_->RemoveAnimator(slot_, parked_);
+    slot_ = -1;
+    run_ = &parked_;
+}
+
+void Animator::OnEnable() {
+    List();
+}
+void Animator::OnDisable() {
+    Unlist();
 }
 void Animator::OnDestroy() {
-    OnDisable();
+    Unlist();
 }
 
 void Animator::Bind() {
+    AnimatorRun& r = run();
     boundRef_ = controller;
     bound_ = controller.get();
     plan_ = bound_ ? &bound_->plan() : nullptr;
-    values_ = inline_;
-    spill_.clear();
-    layers_ = inlineLayers_;
-    layerCount_ = 0;
-    spillLayers_.clear();
-    poses_.clear();
+    r.plan = plan_;
+    r.changed = true;
+    r.paramCount = 0;
+    r.layerCount = 0;
+    r.spillValues.clear();
+    r.spillLayers.clear();
+    r.poses.clear();
     if (!bound_) return;
     const std::vector<float>& defaults = plan_->defaults;
-    if (defaults.size() > kInlineParams) {
-        spill_ = defaults;
-        values_ = spill_.data();
-    } else {
-        std::copy(defaults.begin(), defaults.end(), inline_);
-    }
-    layerCount_ = static_cast<uint32_t>(bound_->layers.size());
-    if (layerCount_ > kInlineLayers) {
-        spillLayers_.resize(layerCount_);
-        layers_ = spillLayers_.data();
-    }
-    poses_.resize(layerCount_);
-    for (size_t l = 0; l < layerCount_; ++l)
-        Enter(static_cast<int>(l), bound_->layers[l].defaultState);
+    r.paramCount = static_cast<uint32_t>(defaults.size());
+    if (r.paramCount > AnimatorRun::kInlineParams)
+        r.spillValues = defaults;
+    else
+        std::copy(defaults.begin(), defaults.end(), r.inlineValues);
+    r.layerCount = static_cast<uint32_t>(bound_->layers.size());
+    if (r.layerCount > AnimatorRun::kInlineLayers) r.spillLayers.resize(r.layerCount);
+    r.poses.resize(r.layerCount);
+    for (size_t l = 0; l < r.layerCount; ++l)
+        Enter(r, static_cast<int>(l), bound_->layers[l].defaultState);
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType type, const char* op) const {
@@ -150,51 +163,56 @@ void Animator::ResetTrigger(std::string_view n) {
 }
 float Animator::GetFloat(std::string_view n) const {
     int i = Param(n, AnimatorParameterType::Float, "GetFloat");
-    return i >= 0 ? values_[size_t(i)] : 0;
+    return i >= 0 ? Value(i) : 0;
 }
 int Animator::GetInteger(std::string_view n) const {
     int i = Param(n, AnimatorParameterType::Int, "GetInteger");
-    return i >= 0 ? static_cast<int>(values_[size_t(i)]) : 0;
+    return i >= 0 ? static_cast<int>(Value(i)) : 0;
 }
 bool Animator::GetBool(std::string_view n) const {
     int i = Param(n, AnimatorParameterType::Bool, "GetBool");
-    return i >= 0 && values_[size_t(i)] != 0;
+    return i >= 0 && Value(i) != 0;
 }
 float Animator::GetFloat(int32_t id) const {
     int i = ParamById(id, AnimatorParameterType::Float, "GetFloat");
-    return i >= 0 ? values_[size_t(i)] : 0;
+    return i >= 0 ? Value(i) : 0;
 }
 int Animator::GetInteger(int32_t id) const {
     int i = ParamById(id, AnimatorParameterType::Int, "GetInteger");
-    return i >= 0 ? static_cast<int>(values_[size_t(i)]) : 0;
+    return i >= 0 ? static_cast<int>(Value(i)) : 0;
 }
 bool Animator::GetBool(int32_t id) const {
     int i = ParamById(id, AnimatorParameterType::Bool, "GetBool");
-    return i >= 0 && values_[size_t(i)] != 0;
+    return i >= 0 && Value(i) != 0;
 }
 
-void Animator::Enter(int layer, int state) {
-    LayerState& ls = layers_[size_t(layer)];
+void Animator::Enter(AnimatorRun& r, int layer, int state) {
+    AnimatorLayerRun& ls = r.layers()[size_t(layer)];
     const AnimatorLayer& def = bound_->layers[size_t(layer)];
-    changed_ = true;
+    r.changed = true;
     ls.current = state;
     ls.time = 0;
     ls.next = -1;
     ls.transitionLeft = 0;
     const AnimatorStateDef& st = def.states[size_t(state)];
-    poses_[size_t(layer)] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+    BoundClip& pose = r.poses[size_t(layer)];
+    if (st.clip)
+        pose = BoundClip(*st.clip, gameObject(), nullptr);
+    else if (pose.clip())
+        pose = BoundClip();
     if (Tracing()) Trace::Add("animator-state", gameObject().Path(), def.name + ":" + st.name);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     Sync();
     if (!bound_) return;
-    for (size_t l = 0; l < layerCount_; ++l) {
+    AnimatorRun& r = run();
+    for (size_t l = 0; l < r.layerCount; ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
         int s = bound_->layers[l].Find(state);
         if (s < 0) continue;
-        Enter(static_cast<int>(l), s);
-        layers_[l].time = normalizedTime * bound_->layers[l].states[size_t(s)].length;
+        Enter(r, static_cast<int>(l), s);
+        r.layers()[l].time = normalizedTime * bound_->layers[l].states[size_t(s)].length;
         return;
     }
     Log::Warning(gameObject().Path() + ": Animator.Play: no state named \"" + std::string(state) +
@@ -204,13 +222,14 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::Play(int32_t hash, int layer, float normalizedTime) {
     Sync();
     if (!bound_) return;
-    for (size_t l = 0; l < layerCount_; ++l) {
+    AnimatorRun& r = run();
+    for (size_t l = 0; l < r.layerCount; ++l) {
         if (layer >= 0 && size_t(layer) != l) continue;
         const auto& states = bound_->layers[l].states;
         for (size_t s = 0; s < states.size(); ++s)
             if (states[s].shortNameHash == hash || states[s].fullPathHash == hash) {
-                Enter(static_cast<int>(l), static_cast<int>(s));
-                layers_[l].time = normalizedTime * states[s].length;
+                Enter(r, static_cast<int>(l), static_cast<int>(s));
+                r.layers()[l].time = normalizedTime * states[s].length;
                 return;
             }
     }
@@ -219,7 +238,7 @@ void Animator::Play(int32_t hash, int layer, float normalizedTime) {
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     AnimatorStateInfo info;
-    if (!bound_ || layer < 0 || size_t(layer) >= layerCount_ || state < 0) return info;
+    if (!bound_ || layer < 0 || size_t(layer) >= run().layerCount || state < 0) return info;
     const AnimatorStateDef& s = bound_->layers[size_t(layer)].states[size_t(state)];
     info.shortNameHash = s.shortNameHash;
     info.fullPathHash = s.fullPathHash;
@@ -232,15 +251,20 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    if (layer < 0 || size_t(layer) >= layerCount_) return {};
-    return Info(layer, layers_[size_t(layer)].current, layers_[size_t(layer)].time);
+    const AnimatorRun& r = run();
+    if (layer < 0 || size_t(layer) >= r.layerCount) return {};
+    const AnimatorLayerRun& ls = r.layers()[size_t(layer)];
+    return Info(layer, ls.current, ls.time);
 }
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    if (layer < 0 || size_t(layer) >= layerCount_) return {};
-    return Info(layer, layers_[size_t(layer)].next, layers_[size_t(layer)].nextTime);
+    const AnimatorRun& r = run();
+    if (layer < 0 || size_t(layer) >= r.layerCount) return {};
+    const AnimatorLayerRun& ls = r.layers()[size_t(layer)];
+    return Info(layer, ls.next, ls.nextTime);
 }
 bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && size_t(layer) < layerCount_ && layers_[size_t(layer)].next >= 0;
+    const AnimatorRun& r = run();
+    return layer >= 0 && size_t(layer) < r.layerCount && r.layers()[size_t(layer)].next >= 0;
 }
 
 bool Animator::Plays(const AnimatorStateDef& s, std::string_view clip) const {
@@ -249,9 +273,10 @@ bool Animator::Plays(const AnimatorStateDef& s, std::string_view clip) const {
 
 bool Animator::IsPlayingClip(std::string_view clip) const {
     if (!IsPlayingAny()) return false;
-    for (size_t l = 0; l < layerCount_; ++l) {
+    const AnimatorRun& r = run();
+    for (size_t l = 0; l < r.layerCount; ++l) {
         const AnimatorLayer& def = bound_->layers[l];
-        const LayerState& ls = layers_[l];
+        const AnimatorLayerRun& ls = r.layers()[l];
         if (Plays(def.states[size_t(ls.current)], clip)) return true;
         if (ls.next >= 0 && Plays(def.states[size_t(ls.next)], clip)) return true;
     }
@@ -259,15 +284,16 @@ bool Animator::IsPlayingClip(std::string_view clip) const {
 }
 
 bool Animator::IsPlayingAny() const {
-    return listed_ && bound_ && controller.get() == bound_ && layerCount_ > 0;
+    return listed_ && bound_ && controller.get() == bound_ && run().layerCount > 0;
 }
 
 std::string Animator::DescribePlaying() const {
     if (!IsPlayingAny()) return "stopped";
     std::string s;
-    for (size_t l = 0; l < layerCount_; ++l) {
+    const AnimatorRun& r = run();
+    for (size_t l = 0; l < r.layerCount; ++l) {
         const AnimatorLayer& def = bound_->layers[l];
-        const LayerState& ls = layers_[l];
+        const AnimatorLayerRun& ls = r.layers()[l];
         s += (s.empty() ? "playing '" : ", '") + def.states[size_t(ls.current)].name + "'";
         if (ls.next >= 0) s += " into '" + def.states[size_t(ls.next)].name + "'";
     }
@@ -275,38 +301,40 @@ std::string Animator::DescribePlaying() const {
 }
 
 std::string Animator::currentState() const {
-    if (!bound_ || layerCount_ == 0) return {};
-    return bound_->layers[0].states[size_t(layers_[0].current)].name;
+    const AnimatorRun& r = run();
+    if (!bound_ || r.layerCount == 0) return {};
+    return bound_->layers[0].states[size_t(r.layers()[0].current)].name;
 }
 
-void Animator::Finish(size_t l) {
-    LayerState& ls = layers_[l];
-    changed_ = true;
+void Animator::Finish(AnimatorRun& r, size_t l) {
+    AnimatorLayerRun& ls = r.layers()[l];
+    r.changed = true;
     const AnimatorStateDef& st = bound_->layers[l].states[size_t(ls.next)];
     ls.current = ls.next;
     ls.time = ls.nextTime;
     ls.next = -1;
     ls.transitionLeft = 0;
-    poses_[l] = st.clip ? BoundClip(*st.clip, gameObject(), nullptr) : BoundClip();
+    BoundClip& pose = r.poses[l];
+    if (st.clip)
+        pose = BoundClip(*st.clip, gameObject(), nullptr);
+    else if (pose.clip())
+        pose = BoundClip();
 }
 
-void Animator::AdvanceAll(const std::vector<Animator*>& list, float dt) {
-    // Indexed: a state entered may switch components on or off, which edits the list.
-    for (size_t i = 0; i < list.size(); ++i) list[i]->Advance(dt);
-}
-
-void Animator::Fire(size_t l, const AnimatorPlan::Transition& t) {
-    changed_ = true;
-    if (t.resetsTriggers)
+void Animator::Fire(AnimatorRun& r, size_t l, const AnimatorPlan::Transition& t) {
+    r.changed = true;
+    if (t.resetsTriggers) {
+        float* values = r.values();
         for (uint32_t c = t.firstCondition; c < t.endCondition; ++c) {
             uint32_t p = plan_->conditions[c].parameter;
-            if (plan_->paramTypes[p] == AnimatorParameterType::Trigger) values_[p] = 0;
+            if (plan_->paramTypes[p] == AnimatorParameterType::Trigger) values[p] = 0;
         }
+    }
     if (t.duration <= 0) {
-        Enter(static_cast<int>(l), t.to);
+        Enter(r, static_cast<int>(l), t.to);
         return;
     }
-    LayerState& ls = layers_[l];
+    AnimatorLayerRun& ls = r.layers()[l];
     ls.next = t.to;
     ls.nextTime = 0;
     ls.transitionLeft = t.duration;
@@ -324,11 +352,7 @@ inline bool Holds(const AnimatorPlan& plan, const AnimatorPlan::Transition& t,
                   float prevTime) {
     for (uint32_t i = t.firstCondition; i < t.endCondition; ++i) {
         const AnimatorPlan::Condition& c = plan.conditions[i];
-        float v = values[c.parameter];
-        // The comparison's outcome as bits, tested against the mode's mask: no jump per mode.
-        unsigned outcome = unsigned(v > c.threshold) | unsigned(v < c.threshold) << 1 |
-                           unsigned(v == c.threshold) << 2 | unsigned(v != v) << 3;
-        if (!(outcome & c.accepts)) return false;
+        if (!c.Passes(values[c.parameter])) return false;
     }
     if (t.hasExitTime) {
         float now = from.length > 0 ? time / from.length : 1;
@@ -344,36 +368,47 @@ inline bool Holds(const AnimatorPlan& plan, const AnimatorPlan::Transition& t,
 }
 }  // namespace
 
-void Animator::Advance(float dt) {
+void Animator::Step(AnimatorRun& r, float dt) {
     Sync();
     if (!bound_) return;
-    const AnimatorPlan& plan = *plan_;
+    const AnimatorPlan& plan = *r.plan;
     // With the same parameters and states as when the transitions were last checked, only the
     // ones that wait for an exit time can start now.
-    const bool changed = changed_;
-    changed_ = false;
-    for (size_t l = 0; l < layerCount_; ++l) {
-        LayerState& ls = layers_[l];
+    const bool changed = r.changed;
+    r.changed = false;
+    const float* values = r.values();
+    AnimatorLayerRun* layers = r.layers();
+    const float rate = dt * speed;
+    for (size_t l = 0; l < r.layerCount; ++l) {
+        AnimatorLayerRun& ls = layers[l];
         const AnimatorPlan::State* states = plan.states.data() + plan.firstState[l];
         const AnimatorPlan::State& cur = states[ls.current];
         // The time before this frame's step; exit-time transitions compare it with the new one.
         float prev = ls.time;
-        ls.time += dt * speed * cur.speed;
+        ls.time += rate * cur.speed;
         if (ls.next >= 0) {
-            ls.nextTime += dt * speed * states[ls.next].speed;
+            ls.nextTime += rate * states[ls.next].speed;
             ls.transitionLeft -= dt;
-            if (ls.transitionLeft <= 1e-5f) Finish(l);  // float steps of a frame
+            if (ls.transitionLeft <= 1e-5f) Finish(r, l);  // float steps of a frame
         } else if (changed || cur.timed) {
             const AnimatorPlan::Transition* t = plan.transitions.data() + cur.firstTransition;
             const AnimatorPlan::Transition* end = plan.transitions.data() + cur.endTransition;
             for (; t != end; ++t)
-                if (Holds(plan, *t, cur, values_, ls.time, prev)) {
-                    Fire(l, *t);
+                if (Holds(plan, *t, cur, values, ls.time, prev)) {
+                    Fire(r, l, *t);
                     break;
                 }
         }
         const AnimatorPlan::State& now = states[ls.current];
-        if (now.clip) poses_[l].Sample(WrapTime(ls.time, now.clip->length, now.wrap));
+        if (now.clip) r.poses[l].Sample(WrapTime(ls.time, now.clip->length, now.wrap));
+    }
+}
+
+void AnimationSystem::AdvanceAnimators(float dt) {
+    // Indexed: nothing a step does adds or takes animators, but the array is read afresh anyway.
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        AnimatorRun& r = animators_[i];
+        r.owner->Step(r, dt);
     }
 }
 

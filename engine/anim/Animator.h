@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Playable.h"
@@ -45,8 +46,17 @@ struct AnimatorStateInfo {
 // controller is playing the current state of each layer, and during a transition the next one
 // too; a clip name asked for matches such a state by the state's name or by the name of the clip
 // the state plays.
+//
+// The parameter values and layer states are an AnimatorRun kept in AnimationSystem's packed
+// array while the animator is enabled (in the component while it is not); the component holds
+// its index.
 class Animator : public Behaviour, public Playable {
   public:
+    Animator() { parked_.owner = this; }
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+    ~Animator() override;
+
     Ref<AnimatorController> controller;
     float speed = 1;
 
@@ -84,14 +94,13 @@ class Animator : public Behaviour, public Playable {
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
-    int layerCount() const { return static_cast<int>(layerCount_); }
+    int layerCount() const { return static_cast<int>(run().layerCount); }
 
     // The name of the first layer's current state (empty without a controller).
     std::string currentState() const;
 
-    void Advance(float dt);
-    // Advances every animator of an AnimationSystem's list.
-    static void AdvanceAll(const std::vector<Animator*>& list, float dt);
+    // One frame of this animator (the frame step does this for every enabled one).
+    void Advance(float dt) { Step(run(), dt); }
 
     // Playable.
     bool IsPlayingClip(std::string_view clip) const override;
@@ -105,13 +114,7 @@ class Animator : public Behaviour, public Playable {
     static void Describe(ClassBuilder<Animator>& c);
 
   private:
-    struct LayerState {
-        int current = 0;
-        float time = 0;  // seconds in the current state
-        int next = -1;   // the state being transitioned to
-        float nextTime = 0;
-        float transitionLeft = 0;  // seconds
-    };
+    friend class AnimationSystem;
     void Bind();
     // Binds a controller assigned since the last bind. An assignment is told by the link's bytes
     // (pointer, slot, generation): no liveness look-up per call. Controllers are assets, which
@@ -121,6 +124,8 @@ class Animator : public Behaviour, public Playable {
                       std::has_unique_object_representations_v<Ref<AnimatorController>>);
         if (std::memcmp(&controller, &boundRef_, sizeof controller) != 0) Bind();
     }
+    AnimatorRun& run() { return *run_; }
+    const AnimatorRun& run() const { return *run_; }
     int Param(std::string_view name, AnimatorParameterType type, const char* op) const;
     // The index of the parameter of hash `id` and type `type`; -1 (and a warning once) if none.
     int ParamById(int32_t id, AnimatorParameterType type, const char* op) const {
@@ -133,31 +138,31 @@ class Animator : public Behaviour, public Playable {
         if (int i = ParamById(id, type, op); i >= 0) Put(i, v);
     }
     void Put(int i, float v) {
-        if (values_[size_t(i)] == v) return;
-        values_[size_t(i)] = v;
-        changed_ = true;
+        AnimatorRun& r = run();
+        float& slot = r.values()[size_t(i)];
+        if (slot == v) return;
+        slot = v;
+        r.changed = true;
     }
+    float Value(int i) const { return run().values()[size_t(i)]; }
     bool Plays(const AnimatorStateDef& s, std::string_view clip) const;
-    void Fire(size_t layer, const AnimatorPlan::Transition& t);
-    void Enter(int layer, int state);
+    void Step(AnimatorRun& r, float dt);
+    void Fire(AnimatorRun& r, size_t layer, const AnimatorPlan::Transition& t);
+    void Enter(AnimatorRun& r, int layer, int state);
     AnimatorStateInfo Info(int layer, int state, float time) const;
-    void Finish(size_t layer);
-    // What a frame and the parameter setters use sits together here, for a controller of up to
-    // kInlineParams parameters and kInlineLayers layers (most) in the component itself: a frame
-    // of many animators reads no other memory of theirs.
-    static constexpr size_t kInlineParams = 8, kInlineLayers = 2;
+    void Finish(AnimatorRun& r, size_t layer);
+    void List();
+    void Unlist();
+    // What the parameter setters read sits together: the controller as bound, its plan and the
+    // handle of the run. `run_` is the run where it is now (the system points it again whenever
+    // it moves the run), so a setter reaches its value with one look.
     Ref<AnimatorController> boundRef_;    // `controller` as it was when bound
     const AnimatorPlan* plan_ = nullptr;  // bound_'s
-    float* values_ = inline_;             // per parameter; bools and triggers as 0/1
-    LayerState* layers_ = inlineLayers_;
-    uint32_t layerCount_ = 0;
-    bool changed_ = true;  // a parameter or a state changed since the transitions were checked
-    float inline_[kInlineParams] = {};
-    LayerState inlineLayers_[kInlineLayers];
+    AnimatorRun* run_ = &parked_;
+    AnimationSystem* system_ = nullptr;  // set while listed
+    int32_t slot_ = -1;                  // in AnimationSystem::animators_, -1 while parked
     const AnimatorController* bound_ = nullptr;
-    std::vector<float> spill_;
-    std::vector<LayerState> spillLayers_;
-    std::vector<BoundClip> poses_;  // per layer: the current state's clip on this object
+    AnimatorRun parked_;
     bool listed_ = false;
     mutable std::vector<std::string> warned_;  // unknown parameter names, warned once
 };

@@ -1,6 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/FieldIO.h"
@@ -193,21 +195,26 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
     return c;
 }
 
-uint32_t AnimatorPlan::Condition::Accepts(AnimatorConditionMode mode) {
-    constexpr uint32_t greater = 1, less = 2, equal = 4, unordered = 8;
+AnimatorPlan::Condition AnimatorPlan::Condition::Make(uint32_t parameter,
+                                                      AnimatorConditionMode mode, float threshold) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     switch (mode) {
-        case AnimatorConditionMode::If:  // v != 0
-        case AnimatorConditionMode::NotEqual:
-            return greater | less | unordered;
+        case AnimatorConditionMode::If:  // v != 0, a NaN too
+            return {parameter, 0, 0, true};
         case AnimatorConditionMode::IfNot:  // v == 0
+            return {parameter, 0, 0, false};
         case AnimatorConditionMode::Equals:
-            return equal;
-        case AnimatorConditionMode::Greater:
-            return greater;
+            return {parameter, threshold, threshold, false};
+        case AnimatorConditionMode::NotEqual:
+            return {parameter, threshold, threshold, true};
+        case AnimatorConditionMode::Greater:  // the next float up and beyond; none above +inf
+            return {parameter, threshold == inf ? nan : std::nextafter(threshold, inf), inf, false};
         case AnimatorConditionMode::Less:
-            return less;
+            return {parameter, -inf, threshold == -inf ? nan : std::nextafter(threshold, -inf),
+                    false};
     }
-    return 0;
+    return {parameter, nan, nan, false};
 }
 
 void AnimatorController::Compile() {
@@ -224,11 +231,8 @@ void AnimatorController::Compile() {
         AnimatorPlan::Transition pt{};
         pt.firstCondition = static_cast<uint32_t>(p.conditions.size());
         for (const AnimatorCondition& c : t.conditions) {
-            bool flag =
-                c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
-            p.conditions.push_back({static_cast<uint32_t>(c.parameter),
-                                    AnimatorPlan::Condition::Accepts(c.mode),
-                                    flag ? 0.0f : c.threshold});
+            p.conditions.push_back(AnimatorPlan::Condition::Make(static_cast<uint32_t>(c.parameter),
+                                                                 c.mode, c.threshold));
             pt.resetsTriggers |=
                 parameters[size_t(c.parameter)].type == AnimatorParameterType::Trigger;
         }

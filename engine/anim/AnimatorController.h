@@ -69,13 +69,19 @@ struct AnimatorLayer {
 // any-state transition into the state itself is left out of that state's list unless it may
 // transition to itself.
 struct AnimatorPlan {
-    // A condition as the outcomes of comparing the parameter with `threshold` that pass it:
-    // bit 0 greater, 1 less, 2 equal, 3 unordered (a NaN). If and IfNot compare with 0.
+    // A condition as the range of values that pass it, `low <= v <= high`, or with `outside`
+    // every value but those (a NaN included): Greater is [the next float above the threshold,
+    // +inf], Less the same below it, Equals [threshold, threshold], NotEqual its outside; If
+    // and IfNot compare with 0. Two comparisons and no jump per mode.
     struct Condition {
         uint32_t parameter;
-        uint32_t accepts;
-        float threshold;
-        static uint32_t Accepts(AnimatorConditionMode mode);
+        float low, high;
+        bool outside;
+        static Condition Make(uint32_t parameter, AnimatorConditionMode mode, float threshold);
+        bool Passes(float v) const {
+            bool inside = (v >= low) & (v <= high);
+            return inside != outside;
+        }
     };
     struct Transition {
         uint32_t firstCondition, endCondition;

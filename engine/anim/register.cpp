@@ -11,11 +11,6 @@
 
 namespace engine {
 
-void AnimationSystem::Advance(float dt) {
-    Animator::AdvanceAll(animators, dt);
-    Animation::AdvanceAll(animations, dt);
-}
-
 void RegisterAnim(Setup& s) {
     s.classes.Register<Animation>();
     s.classes.Register<Animator>();

@@ -2,8 +2,10 @@
 // numbers and flags, transitions with a duration, and bad controller entries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -380,6 +382,33 @@ TEST(Animator, PlaysItsCurrentStatesByStateOrClipName) {
     EXPECT_FALSE(p.IsPlayingAny()) << "a disabled animator plays nothing";
     EXPECT_FALSE(p.IsPlayingClip("Opening"));
     EXPECT_EQ(p.DescribePlaying(), "stopped");
+}
+
+// A condition kept as a range of passing values passes exactly the values its comparison
+// passes, at and around the threshold, at the infinities and for a NaN.
+TEST(AnimatorPlanCondition, PassesWhatItsComparisonPasses) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float thresholds[] = {0, -0.0f, 0.5f, -2, 1e-38f, inf, -inf, nan};
+    std::vector<float> values = {0, -0.0f, 1, -1, inf, -inf, nan, 1e-45f, -1e-45f};
+    for (float t : thresholds)
+        for (float v : {t, std::nextafter(t, inf), std::nextafter(t, -inf)}) values.push_back(v);
+    using M = AnimatorConditionMode;
+    const std::pair<M, bool (*)(float, float)> modes[] = {
+        {M::If, [](float v, float) { return v != 0; }},
+        {M::IfNot, [](float v, float) { return v == 0; }},
+        {M::Greater, [](float v, float t) { return v > t; }},
+        {M::Less, [](float v, float t) { return v < t; }},
+        {M::Equals, [](float v, float t) { return v == t; }},
+        {M::NotEqual, [](float v, float t) { return v != t; }},
+    };
+    for (auto& [mode, expected] : modes)
+        for (float t : thresholds) {
+            AnimatorPlan::Condition c = AnimatorPlan::Condition::Make(0, mode, t);
+            for (float v : values)
+                EXPECT_EQ(c.Passes(v), expected(v, t))
+                    << "mode " << int(mode) << ", threshold " << t << ", value " << v;
+        }
 }
 
 }  // namespace
