@@ -1,7 +1,13 @@
 // A frame of chasing monsters against the same sphere sweeps made on Bullet and the same corridor
 // updates made on Detour, with 100 and with 1,000 monsters.
 //
-// Each monster has a cell of its own, 12 m across, on one floor with one nav mesh. Its target
+// Each monster has a cell of its own, 12 m across, with a floor of its own, 11 m across; the
+// floors make one nav mesh. (One floor under all the cells made a mesh of slivers running from
+// one side of the floor to the other: 33 polygons for 100 cells, 127 for 1,000, whose bounds
+// covered the floor 3.8 and 13.5 times over, so every point query near a monster looked at 3.5
+// times as many polygons in the larger run. The 1,000-monster frame paid for the layout, not for
+// the monsters. Separate floors keep every monster's part of the mesh the same at any count: one
+// polygon a cell, shown as the "polys/cell" counter.) Its target
 // (a visual provider with one visibility point) runs a circle of 3 m around the cell's centre at
 // 2 m/s; the monster, at 1 m/s in pursuit, never closes to its reach, so every frame of the run
 // is a chase: one sight sweep, one move of the corridor's end, one sway (a nav mesh raycast and a
@@ -39,6 +45,7 @@ namespace {
 using engine::Vec3;
 
 constexpr float kCell = 12;
+constexpr Vec3 kFloorSize{11, 1, 11};
 constexpr float kOrbit = 3, kTargetSpeed = 2;
 constexpr float kSight = 5, kHearing = 3, kReach = 1.2f;
 constexpr float kMonsterSpeed = 0.5f, kPursuitExtra = 0.5f;
@@ -64,17 +71,22 @@ Vec3 TargetAt(int i, double t) {
     return {kOrbit * static_cast<float>(std::cos(a)), 1, kOrbit * static_cast<float>(std::sin(a))};
 }
 
-engine::NavBox FloorBox(int monsters, Vec3& centre, Vec3& size) {
-    const int cols = Columns(monsters), rows = (monsters + cols - 1) / cols;
-    size = {cols * kCell, 1, rows * kCell};
-    centre = {size.x / 2, -0.5f, size.z / 2};
-    engine::NavBox b;
-    b.walkable = true;
-    for (int k = 0; k < 8; ++k)
-        b.corners[k] =
-            centre + Vec3((k & 1) ? size.x / 2 : -size.x / 2, (k & 2) ? size.y / 2 : -size.y / 2,
-                          (k & 4) ? size.z / 2 : -size.z / 2);
-    return b;
+// A cell's floor: its top at y = 0, its centre under the cell's.
+Vec3 FloorCentre(int i, int monsters) {
+    return CellCentre(i, monsters) + Vec3(0, -kFloorSize.y / 2, 0);
+}
+std::vector<engine::NavBox> FloorBoxes(int monsters) {
+    std::vector<engine::NavBox> boxes;
+    const Vec3 h = kFloorSize * 0.5f;
+    for (int i = 0; i < monsters; ++i) {
+        engine::NavBox b;
+        b.walkable = true;
+        for (int k = 0; k < 8; ++k)
+            b.corners[k] = FloorCentre(i, monsters) +
+                           Vec3((k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y, (k & 4) ? h.z : -h.z);
+        boxes.push_back(b);
+    }
+    return boxes;
 }
 
 engine::Application::Options FrameOptions() {
@@ -94,13 +106,13 @@ struct MonsterScene {
     explicit MonsterScene(int count) {
         game::RegisterGameClasses();
         engine::World& w = app.world();
-        Vec3 centre, size;
-        FloorBox(count, centre, size);
-        auto& floor = w.Create("Floor");
-        floor.transform().SetLocalPosition(centre);
-        auto& src = floor.Add<engine::NavMeshSource>();
-        src.size = size;
-        src.walkable = true;
+        for (int i = 0; i < count; ++i) {
+            auto& floor = w.Create("Floor");
+            floor.transform().SetLocalPosition(FloorCentre(i, count));
+            auto& src = floor.Add<engine::NavMeshSource>();
+            src.size = kFloorSize;
+            src.walkable = true;
+        }
         app.Get<engine::NavWorld>().Build({});
         for (int i = 0; i < count; ++i) {
             const Vec3 c = CellCentre(i, count);
@@ -167,6 +179,9 @@ void EngineFrames(benchmark::State& state, int count) {
     for (auto _ : state) scene.app.Tick();
     if (!scene.AllChasing()) state.SkipWithError("a monster stopped chasing");
     state.counters["monsters"] = count;
+    // The same at every count: each monster's part of the mesh is the same.
+    state.counters["polys/cell"] =
+        static_cast<double>(scene.app.Get<engine::NavWorld>().polygonCount()) / count;
 }
 
 btVector3 Bt(Vec3 v) {
@@ -204,8 +219,7 @@ struct DirectMonster {
 
 void BaselineFrames(benchmark::State& state, int count) {
     // The same mesh.
-    Vec3 centre, size;
-    std::vector<engine::NavBox> boxes{FloorBox(count, centre, size)};
+    std::vector<engine::NavBox> boxes = FloorBoxes(count);
     std::string error;
     int bytes = 0;
     unsigned char* data = engine::BuildNavMeshData(boxes, engine::NavBuildSettings{}, bytes, error);

@@ -22,6 +22,7 @@ GameObject::~GameObject() {
 Component& GameObject::Attach(std::unique_ptr<Component> c, const ClassInfo* cls) {
     c->go_ = this;
     c->cls_ = cls;
+    ++attachCount_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (world_) world_->AttachComponent(ref);

@@ -100,6 +100,10 @@ class GameObject : public Object {
     // The path from the root ("Menu/Start") for messages.
     std::string Path() const;
 
+    // Components attached to any object so far. While it stands still, no object has gained a
+    // hook, so what was found out about who listens to a message still holds.
+    static uint64_t attachCount() { return attachCount_; }
+
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -115,6 +119,7 @@ class GameObject : public Object {
     std::string MissingText(const std::string& type, const char* where) const;
     Component& Attach(std::unique_ptr<Component> c, const ClassInfo* cls);
 
+    static inline uint64_t attachCount_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     World* world_ = nullptr;

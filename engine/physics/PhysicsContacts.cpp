@@ -20,6 +20,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/reflect/ClassInfo.h"
 
 namespace engine::detail {
 
@@ -81,10 +82,14 @@ void PhysicsImpl::FindContacts() {
             kind = told ? 1 : 0;
             if (!told) p.told = 1;
         }
+        // Most touching pairs stay touching, step after step, and few objects handle a stay:
+        // the sides that do not are not told at all.
+        const uint8_t hear = kind == 1 ? StayHeard(p) : 3;
+        if (hear == 0) continue;
         Collider* a = p.refA.get();
         Collider* b = p.refB.get();
         if (!a || !b) continue;
-        Tell(*a, *b, kind, p.trigger, p.relVel, p.contacts);
+        if (hear & 1) Tell(*a, *b, kind, p.trigger, p.relVel, p.contacts);
         // a's handlers may have ended the pair (b then got its exit already, or never heard of
         // it) or destroyed b.
         if (kind != 2 ? p.dead : told < 2) continue;
@@ -92,7 +97,7 @@ void PhysicsImpl::FindContacts() {
         b = p.refB.get();
         if (!a || !b) continue;
         if (kind == 0) p.told = 2;
-        Tell(*b, *a, kind, p.trigger, -p.relVel, p.contacts);
+        if (hear & 2) Tell(*b, *a, kind, p.trigger, -p.relVel, p.contacts);
     }
 }
 
@@ -141,6 +146,33 @@ Vec3 PhysicsImpl::PointVelocity(const ColliderState& s, Vec3 point) const {
     }
     Vec3 com = FromBt(b.body->getCenterOfMassPosition());
     return lin + Vec3::Cross(ang, point - com);
+}
+
+uint8_t PhysicsImpl::StayHeard(Pair& p) {
+    const uint64_t now = GameObject::attachCount() + homes_;  // both only grow
+    if (p.heard != now) {
+        p.heard = now;
+        p.stayHeard = static_cast<uint8_t>((HearsStay(*p.a, p.trigger) ? 1 : 0) |
+                                           (HearsStay(*p.b, p.trigger) ? 2 : 0));
+    }
+    return p.stayHeard;
+}
+
+// The objects Tell reaches for this collider: its own, and its body's when that is another.
+bool PhysicsImpl::HearsStay(const ColliderState& s, bool trigger) {
+    auto handles = [trigger](const GameObject& go) {
+        for (const auto& c : go.components()) {
+            const ClassInfo* cls = c->classInfo();
+            if (cls && (trigger ? cls->hooks.OnTriggerStay != nullptr
+                                : cls->hooks.OnCollisionStay != nullptr))
+                return true;
+        }
+        return false;
+    };
+    const GameObject& go = s.collider->gameObject();
+    if (handles(go)) return true;
+    const Rigidbody* rb = s.attached ? s.attached->rb : nullptr;
+    return rb && &rb->gameObject() != &go && handles(rb->gameObject());
 }
 
 void PhysicsImpl::Kill(Pair& p) {

@@ -270,6 +270,7 @@ PhysicsImpl::Home PhysicsImpl::FindHome(const Collider& c) const {
 }
 
 void PhysicsImpl::Attach(ColliderState& s) {
+    ++homes_;  // the body object its messages also go to may be another one now
     Collider& c = *s.collider;
     s.desc = c.physicsShape();
     Home h = FindHome(c);

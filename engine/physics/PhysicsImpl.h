@@ -306,6 +306,9 @@ class PhysicsImpl {
         bool trigger = false;
         uint8_t told = 0;  // sides told of the enter: 0, 1 (a), 2 (both)
         bool dead = false;
+        // Which sides have a stay handler (bit 0: a's, bit 1: b's), as found at `heard`.
+        uint8_t stayHeard = 0;
+        uint64_t heard = ~0ull;
         Vec3 relVel;  // b's velocity minus a's
         std::vector<Vec3> contacts;
     };
@@ -351,6 +354,10 @@ class PhysicsImpl {
               const std::vector<Vec3>& contacts, bool evenInactive = false);
     void Touch(ColliderState& a, ColliderState& b, bool trigger, const btPersistentManifold& m);
     void Kill(Pair& p);
+    // The sides of `p` whose objects handle its stay message; looked up again only after a
+    // component was attached somewhere or a collider changed home.
+    uint8_t StayHeard(Pair& p);
+    static bool HearsStay(const ColliderState& s, bool trigger);
     std::vector<Exit> DropPairs(ColliderState& s);
     // A collider's velocity at a point, as it was at the start of the last step.
     Vec3 PointVelocity(const ColliderState& s, Vec3 point) const;
@@ -415,6 +422,7 @@ class PhysicsImpl {
     PairIndex pairIndex_;
     size_t deadPairs_ = 0;
     uint32_t stamp_ = 0;
+    uint64_t homes_ = 0;  // colliders placed or moved to another body so far
     std::unordered_set<uint64_t> ignored_;
 };
 

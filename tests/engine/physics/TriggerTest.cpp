@@ -377,3 +377,60 @@ TEST(Triggers, ShapesRidingOnOneBodyDoNotReportEachOther) {
     w.Tick();
     EXPECT_EQ(auraHits.log, (std::vector<std::string>{"enter Zone"}));
 }
+
+namespace {
+// Hears stays only: the pairs it sits on are told of them, others need not be.
+struct StayCounter : Behaviour {
+    int stays = 0, collisionStays = 0;
+    void OnTriggerStay(Collider&) { ++stays; }
+    void OnCollisionStay(const Collision&) { ++collisionStays; }
+};
+struct EdgesOnly : Behaviour {
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(Collider&) { ++enters; }
+    void OnTriggerExit(Collider&) { ++exits; }
+};
+}  // namespace
+
+// Stays go only to the sides that handle them; one that gains a handler while its pair is
+// touching hears the very next stay, whichever object of the pair it lands on.
+TEST(Triggers, AStayHandlerAddedWhileInsideHearsTheNextStays) {
+    enum class On { Zone, Collider, ItsBody };
+    const struct {
+        On on;
+        const char* name;
+    } cases[] = {{On::Zone, "the trigger's object"},
+                 {On::Collider, "the collider's object"},
+                 {On::ItsBody, "the object of the body the collider rides on"}};
+    for (const auto& c : cases) {
+        test::TestWorld w(phystest::OneStepPerFrame());
+        auto& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+        auto& edges = zone.Add<EdgesOnly>();
+        auto& body = w.Create("Body");
+        body.Add<Rigidbody>().isKinematic = true;
+        auto& hand = Ball(w, "Hand", {0, 0, 0}, 0.2f);
+        hand.transform().SetParent(&body.transform(), false);
+        w.Tick(3);  // the enter, then stays nobody handles
+        GameObject& on = c.on == On::Zone ? zone : c.on == On::Collider ? hand : body;
+        auto& late = on.Add<StayCounter>();
+        w.Tick(4);
+        EXPECT_EQ(late.stays, 4) << c.name;
+        body.transform().SetLocalPosition({6, 0, 0});
+        w.Tick();
+        EXPECT_EQ(late.stays, 4) << c.name;
+        EXPECT_EQ(edges.enters, 1) << c.name;
+        EXPECT_EQ(edges.exits, 1) << c.name;
+    }
+}
+
+TEST(Collisions, AStayHandlerAddedToARestingBallHearsEveryStepFromThen) {
+    test::TestWorld w(phystest::OneStepPerFrame());
+    phystest::Floor(w);
+    auto& ball = Ball(w, "Ball", {0, 0.6f, 0});
+    ball.Add<Rigidbody>();
+    w.Tick(20);
+    auto& late = ball.Add<StayCounter>();
+    w.Tick(10);
+    EXPECT_EQ(late.collisionStays, 10);
+    EXPECT_EQ(late.stays, 0);
+}
