@@ -151,6 +151,8 @@ static void BM_Effects_PlainLoops(benchmark::State& state) {
     };
     std::vector<Flicker> lights;
     std::vector<Burn> burns;
+    // The property id resolved once, as the effect does.
+    const int power = engine::Shader::PropertyToID(game::DissolveFields::kPower);
     for (int i = 0; i < kLights; ++i)
         lights.push_back({&app.world().Create("Lamp").Add<engine::Light>(), 0});
     for (int i = 0; i < kDissolves; ++i) {
@@ -172,10 +174,9 @@ static void BM_Effects_PlainLoops(benchmark::State& state) {
         }
         for (Burn& b : burns) {
             b.slice -= dt * kDissolveSpeed;
-            b.m->SetFloat(
-                game::DissolveFields::kPower,
-                b.slice * game::DissolveFields::kPowerScale + game::DissolveFields::kPowerBase);
-            benchmark::DoNotOptimize(b.m->GetFloat(game::DissolveFields::kPower) < -0.5f);
+            b.m->SetFloat(power, b.slice * game::DissolveFields::kPowerScale +
+                                     game::DissolveFields::kPowerBase);
+            benchmark::DoNotOptimize(b.m->GetFloat(power) < -0.5f);
         }
         benchmark::ClobberMemory();
     }
