@@ -314,7 +314,7 @@ TEST_F(SequenceTest, ManyLoopingTimedWaitsFollowTheClockExactlyAndStoppedOnesDro
     std::vector<std::pair<int, int>> expected;
     double now = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
-        now += kFrame;
+        now += test::kFrame;
         if (frame == kStopAt + 1)
             std::erase_if(pending, [](const Pending& p) { return p.id % 7 == 0; });
         std::vector<Pending> due, later;
