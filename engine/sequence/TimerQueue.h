@@ -63,9 +63,10 @@ class TimerQueue {
             if (c >= n) break;
             size_t best;
             if (c + 3 < n) {
-                const size_t a = Before(h[c + 1], h[c]) ? c + 1 : c;
-                const size_t b = Before(h[c + 3], h[c + 2]) ? c + 3 : c + 2;
-                best = Before(h[b], h[a]) ? b : a;
+                // Indices picked by arithmetic on the compares, so the compiler makes no branch.
+                const size_t a = c + Before(h[c + 1], h[c]);
+                const size_t b = c + 2 + Before(h[c + 3], h[c + 2]);
+                best = a ^ ((a ^ b) & (size_t{0} - Before(h[b], h[a])));
             } else {
                 best = c;
                 for (size_t k = c + 1; k < n; ++k) best = Before(h[k], h[best]) ? k : best;
