@@ -145,18 +145,24 @@ static void BM_Effects_PlainLoops(benchmark::State& state) {
         engine::Light* light;
         double next;
     };
+    // A burn asks its renderer for the material every frame, as the effect must: code may give
+    // the renderer another material meanwhile, and the burn goes on with the renderer's copy of
+    // that one. Keeping a Material* from the start would skip that.
     struct Burn {
-        engine::Material* m;
+        engine::MeshRenderer* r;
         float slice;
     };
     std::vector<Flicker> lights;
     std::vector<Burn> burns;
+    // The property id resolved once, as the effect does.
+    const int power = engine::Shader::PropertyToID(game::DissolveFields::kPower);
     for (int i = 0; i < kLights; ++i)
         lights.push_back({&app.world().Create("Lamp").Add<engine::Light>(), 0});
     for (int i = 0; i < kDissolves; ++i) {
         auto& r = app.world().Create("Doll").Add<engine::MeshRenderer>();
         r.SetSharedMaterial(&material);
-        burns.push_back({r.material(), 0});
+        r.material();  // the copy is made before the run, as the effect's first frame does
+        burns.push_back({&r, 0});
     }
     app.RunFrames(2);
     for (auto _ : state) {
@@ -172,10 +178,10 @@ static void BM_Effects_PlainLoops(benchmark::State& state) {
         }
         for (Burn& b : burns) {
             b.slice -= dt * kDissolveSpeed;
-            b.m->SetFloat(
-                game::DissolveFields::kPower,
-                b.slice * game::DissolveFields::kPowerScale + game::DissolveFields::kPowerBase);
-            benchmark::DoNotOptimize(b.m->GetFloat(game::DissolveFields::kPower) < -0.5f);
+            engine::Material& m = *b.r->material();
+            m.SetFloat(power, b.slice * game::DissolveFields::kPowerScale +
+                                  game::DissolveFields::kPowerBase);
+            benchmark::DoNotOptimize(m.GetFloat(power) < -0.5f);
         }
         benchmark::ClobberMemory();
     }

@@ -413,8 +413,7 @@ void GlRenderDevice::DrawMeshes(const engine::Camera& cam, const Mat4& viewProj)
         const engine::Texture* mainTex = nullptr;
         if (mat) {
             mainTex = mat->mainTexture();
-            auto slot = mat->textures.find("_MainTex");
-            if (slot != mat->textures.end()) uvScale = slot->second.scale;
+            if (const auto* slot = mat->textures.Find("_MainTex")) uvScale = slot->scale;
             uvOffset = mat->GetTextureOffset("_MainTex");
         }
         glUniform4f(uvLoc, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y);

@@ -11,11 +11,14 @@ struct SlotTable {
     std::vector<uint32_t> gens;
     std::vector<uint32_t> free;
 };
+// Never destroyed: objects held by statics may go after everything else at exit.
 SlotTable& table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable;
+    return *t;
 }
 }  // namespace
+
+detail::SlotGenerations detail::g_slotGenerations;
 
 Object::Object() {
     auto& t = table();
@@ -25,6 +28,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(t.gens.size());
         t.gens.push_back(1);
+        detail::g_slotGenerations = {t.gens.data(), t.gens.size()};
     }
     gen_ = t.gens[slot_];
 }
@@ -33,11 +37,6 @@ Object::~Object() {
     auto& t = table();
     ++t.gens[slot_];
     t.free.push_back(slot_);
-}
-
-bool Object::Alive(uint32_t slot, uint32_t gen) {
-    auto& t = table();
-    return slot < t.gens.size() && t.gens[slot] == gen;
 }
 
 namespace detail {

@@ -22,11 +22,6 @@ std::string Text(ShaderVector v) {
 std::string Text(Vec2 v) {
     return "(" + Num(v.x) + "," + Num(v.y) + ")";
 }
-template <class M>
-auto* Lookup(M& m, std::string_view name) {
-    auto it = m.find(name);
-    return it == m.end() ? nullptr : &it->second;
-}
 }  // namespace
 
 std::unique_ptr<Material> Material::InstanceOf(const Material& source) {
@@ -40,93 +35,107 @@ std::unique_ptr<Material> Material::InstanceOf(const Material& source) {
     return m;
 }
 
-void Material::Changed(std::string_view prop, const std::string& value) const {
-    Trace::Add("material", name, std::string(prop) + " " + value);
+void Material::Changed(int id, std::string_view what, const std::string& value) const {
+    Trace::Add("material", name, Shader::PropertyName(id) + std::string(what) + " " + value);
+}
+
+const ShaderProperty* Material::Declared(int id) const {
+    return shader_ ? shader_->FindProperty(Shader::PropertyName(id)) : nullptr;
 }
 
 void Material::SetShader(Shader* s) {
     if (shader_.get() == s) return;
     shader_ = s;
-    if (Trace::Wanted()) Changed("shader", s ? s->name : "none");
+    if (Trace::Wanted())
+        Trace::Add("material", name, std::string("shader ") + (s ? s->name : "none"));
 }
 
-void Material::SetFloat(std::string_view prop, float v) {
-    float* cur = Lookup(floats, prop);
+void Material::SetFloat(int id, float v) {
+    float* cur = floats.Find(id);
     if (cur && *cur == v) return;
     if (cur)
         *cur = v;
     else
-        floats.emplace(std::string(prop), v);
-    if (Trace::Wanted()) Changed(prop, Num(v));
+        floats[id] = v;
+    if (Trace::Wanted()) Changed(id, {}, Num(v));
 }
-float Material::GetFloat(std::string_view prop) const {
-    if (const float* v = Lookup(floats, prop)) return *v;
-    if (shader_)
-        if (const ShaderProperty* p = shader_->FindProperty(prop)) return p->floatDefault;
+float Material::GetFloat(int id) const {
+    if (const float* v = floats.Find(id)) return *v;
+    if (const ShaderProperty* p = Declared(id)) return p->floatDefault;
     return 0;
 }
+float Material::GetFloat(std::string_view prop) const {
+    return GetFloat(Shader::PropertyToID(prop));
+}
 
-void Material::SetColor(std::string_view prop, Color c) {
-    Color* cur = Lookup(colors, prop);
+void Material::SetColor(int id, Color c) {
+    Color* cur = colors.Find(id);
     if (cur && cur->r == c.r && cur->g == c.g && cur->b == c.b && cur->a == c.a) return;
     if (cur)
         *cur = c;
     else
-        colors.emplace(std::string(prop), c);
-    if (Trace::Wanted()) Changed(prop, Text(c));
+        colors[id] = c;
+    if (Trace::Wanted()) Changed(id, {}, Text(c));
 }
-Color Material::GetColor(std::string_view prop) const {
-    if (const Color* c = Lookup(colors, prop)) return *c;
-    if (shader_)
-        if (const ShaderProperty* p = shader_->FindProperty(prop)) return p->colorDefault;
+Color Material::GetColor(int id) const {
+    if (const Color* c = colors.Find(id)) return *c;
+    if (const ShaderProperty* p = Declared(id)) return p->colorDefault;
     return Color{0, 0, 0, 0};
 }
+Color Material::GetColor(std::string_view prop) const {
+    return GetColor(Shader::PropertyToID(prop));
+}
 
-void Material::SetVector(std::string_view prop, ShaderVector v) {
-    ShaderVector* cur = Lookup(vectors, prop);
+void Material::SetVector(int id, ShaderVector v) {
+    ShaderVector* cur = vectors.Find(id);
     if (cur && *cur == v) return;
     if (cur)
         *cur = v;
     else
-        vectors.emplace(std::string(prop), v);
-    if (Trace::Wanted()) Changed(prop, Text(v));
+        vectors[id] = v;
+    if (Trace::Wanted()) Changed(id, {}, Text(v));
 }
-ShaderVector Material::GetVector(std::string_view prop) const {
-    if (const ShaderVector* v = Lookup(vectors, prop)) return *v;
-    if (shader_)
-        if (const ShaderProperty* p = shader_->FindProperty(prop)) return p->vectorDefault;
+ShaderVector Material::GetVector(int id) const {
+    if (const ShaderVector* v = vectors.Find(id)) return *v;
+    if (const ShaderProperty* p = Declared(id)) return p->vectorDefault;
     return {};
 }
+ShaderVector Material::GetVector(std::string_view prop) const {
+    return GetVector(Shader::PropertyToID(prop));
+}
 
-void Material::SetTexture(std::string_view prop, Texture* t) {
-    TextureSlot& slot = textures[std::string(prop)];
+void Material::SetTexture(int id, Texture* t) {
+    TextureSlot& slot = textures[id];
     if (slot.texture.get() == t && t) return;
     slot.texture = t;
-    if (Trace::Wanted()) Changed(prop, t ? t->name : "none");
+    if (Trace::Wanted()) Changed(id, {}, t ? t->name : "none");
 }
-Texture* Material::GetTexture(std::string_view prop) const {
-    const TextureSlot* s = Lookup(textures, prop);
+Texture* Material::GetTexture(int id) const {
+    const TextureSlot* s = textures.Find(id);
     return s ? s->texture.get() : nullptr;
 }
-void Material::SetTextureOffset(std::string_view prop, Vec2 offset) {
-    TextureSlot& slot = textures[std::string(prop)];
-    slot.offset = offset;
-    if (Trace::Wanted()) Changed(std::string(prop) + ".offset", Text(offset));
+Texture* Material::GetTexture(std::string_view prop) const {
+    return GetTexture(Shader::PropertyToID(prop));
 }
-Vec2 Material::GetTextureOffset(std::string_view prop) const {
-    const TextureSlot* s = Lookup(textures, prop);
+void Material::SetTextureOffset(int id, Vec2 offset) {
+    textures[id].offset = offset;
+    if (Trace::Wanted()) Changed(id, ".offset", Text(offset));
+}
+Vec2 Material::GetTextureOffset(int id) const {
+    const TextureSlot* s = textures.Find(id);
     return s ? s->offset : Vec2{0, 0};
 }
-void Material::SetTextureScale(std::string_view prop, Vec2 scale) {
-    TextureSlot& slot = textures[std::string(prop)];
-    slot.scale = scale;
-    if (Trace::Wanted()) Changed(std::string(prop) + ".scale", Text(scale));
+Vec2 Material::GetTextureOffset(std::string_view prop) const {
+    return GetTextureOffset(Shader::PropertyToID(prop));
+}
+void Material::SetTextureScale(int id, Vec2 scale) {
+    textures[id].scale = scale;
+    if (Trace::Wanted()) Changed(id, ".scale", Text(scale));
 }
 
 bool Material::HasProperty(std::string_view prop) const {
-    if (Lookup(floats, prop) || Lookup(colors, prop) || Lookup(vectors, prop) ||
-        Lookup(textures, prop))
-        return true;
+    const int id = Shader::FindPropertyID(prop);
+    if (floats.Find(id) || colors.Find(id) || vectors.Find(id) || textures.Find(id)) return true;
     return shader_ && shader_->FindProperty(prop);
 }
 

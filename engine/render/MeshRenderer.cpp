@@ -44,7 +44,10 @@ int MeshRenderer::layer() const {
 Material* MeshRenderer::InstanceAt(size_t slot) {
     if (slot >= sharedMaterials.size()) sharedMaterials.resize(slot + 1);
     Material* cur = sharedMaterials[slot].get();
-    if (cur && std::find(mine_.begin(), mine_.end(), cur) != mine_.end()) return cur;
+    if (cur && std::find(mine_.begin(), mine_.end(), cur) != mine_.end()) {
+        if (slot == 0) first_ = cur;
+        return cur;
+    }
     std::unique_ptr<Material> inst;
     if (cur) {
         inst = Material::InstanceOf(*cur);
@@ -60,11 +63,8 @@ Material* MeshRenderer::InstanceAt(size_t slot) {
     else
         owned_.push_back(std::move(inst));
     sharedMaterials[slot] = out;
+    if (slot == 0) first_ = out;
     return out;
-}
-
-Material* MeshRenderer::material() {
-    return InstanceAt(0);
 }
 
 std::vector<Material*> MeshRenderer::materials() {

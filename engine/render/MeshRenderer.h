@@ -20,7 +20,13 @@ class MeshRenderer : public Behaviour {
 
     Material* sharedMaterial() const;
     void SetSharedMaterial(Material* m);
-    Material* material();
+    Material* material() {
+        // Asked every frame by effects that drive a property: once the copy is made, the first
+        // slot holding it is the whole check.
+        if (first_ && !sharedMaterials.empty() && sharedMaterials.front().get() == first_)
+            return first_;
+        return InstanceAt(0);
+    }
     void SetMaterial(Material* m) { SetSharedMaterial(m); }
     std::vector<Material*> materials();
     bool hasInstance() const { return !mine_.empty(); }
@@ -34,6 +40,7 @@ class MeshRenderer : public Behaviour {
     Material* InstanceAt(size_t slot);
     std::vector<std::unique_ptr<Material>> owned_;  // without a run only
     std::vector<const Material*> mine_;             // the copies this renderer made
+    Material* first_ = nullptr;                     // the copy in the first slot, once made
 };
 
 }  // namespace engine

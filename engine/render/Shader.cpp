@@ -1,5 +1,8 @@
 #include "engine/render/Shader.h"
 
+#include <deque>
+#include <map>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Assets.h"
@@ -10,7 +13,37 @@ namespace {
 ShaderKeywords& Keywords() {
     return Runtime::Current().Get<ShaderKeywords>();
 }
+
+// Property names by id. Never destroyed: materials held by statics may ask at exit.
+struct PropertyNames {
+    std::deque<std::string> names;  // by id; a deque keeps the keys below in place
+    std::map<std::string_view, int> ids;
+};
+PropertyNames& Names() {
+    static PropertyNames* names = new PropertyNames;
+    return *names;
+}
 }  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+    PropertyNames& t = Names();
+    if (auto it = t.ids.find(name); it != t.ids.end()) return it->second;
+    const int id = static_cast<int>(t.names.size());
+    t.ids.emplace(t.names.emplace_back(name), id);
+    return id;
+}
+
+int Shader::FindPropertyID(std::string_view name) {
+    PropertyNames& t = Names();
+    auto it = t.ids.find(name);
+    return it == t.ids.end() ? -1 : it->second;
+}
+
+const std::string& Shader::PropertyName(int id) {
+    static const std::string none;
+    PropertyNames& t = Names();
+    return id >= 0 && static_cast<size_t>(id) < t.names.size() ? t.names[id] : none;
+}
 
 const char* ShaderPropertyTypeName(ShaderPropertyType t) {
     switch (t) {

@@ -40,6 +40,13 @@ class Shader : public Asset {
 
     const ShaderProperty* FindProperty(std::string_view name) const;
 
+    // A property name as a small number, the same for the whole process: materials keep their
+    // values by it, and code that sets a property every frame resolves the name once.
+    static int PropertyToID(std::string_view name);
+    // The id of a name some code already asked for, or -1 (a look-up that adds nothing).
+    static int FindPropertyID(std::string_view name);
+    static const std::string& PropertyName(int id);
+
     // The shader of that exact name (case sensitive; "Legacy Shaders/X" also finds "X"), or
     // null. Never logs.
     static Shader* Find(std::string_view name);

@@ -255,21 +255,19 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
         }
         staged.resize(keep);
     };
-    admit(stagedTimers_, [&](Timer&& t) {
-        heap_.push_back(t);
-        std::push_heap(heap_.begin(), heap_.end(), TimerLater{});
-    });
+    admit(stagedTimers_, [&](StagedTimer&& t) { timers_.Push(t.entry); });
     // Next-frame waits made in an earlier frame are due; this frame's own wait one more.
     if (stagedFrame_ < frame) PromoteNext();
     admit(stagedPolls_, [&](Poll&& p) { polls_.push_back(std::move(p)); });
     // Next-frame waits, in the order they were made.
     if (!nextFrame_.empty()) ResumeAll(nextFrame_);
-    // Expired timers, earliest first.
-    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
-        std::pop_heap(heap_.begin(), heap_.end(), TimerLater{});
-        Timer t = heap_.back();
-        heap_.pop_back();
-        if (Valid(t.slot, t.gen)) Resume(t.slot);
+    // Expired timers, earliest first (equal dues in the order they were made).
+    if (const uint64_t by = TimerQueue::KeyOf(now + kTimeEpsilon); timers_.TopDueBy(by)) {
+        RunningScope scope(this);
+        do {
+            const TimerQueue::Entry t = timers_.Pop();
+            if (Valid(t.slot, t.gen)) Step(recs_[t.slot].h, t.slot);
+        } while (timers_.TopDueBy(by));
     }
     // Predicates (Until, scene loads).
     if (!polls_.empty()) {

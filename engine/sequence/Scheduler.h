@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Value.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/sequence/TimerQueue.h"
 
 namespace engine {
 
@@ -71,7 +72,8 @@ class Scheduler {
     // Timed waits, the other hot path (flickers, blinks): no condition or target to carry.
     void RegisterTimeWait(uint32_t slot, double seconds) {
         if (recs_[slot].h.promise().stopped) return;  // stopped itself: never resumes
-        stagedTimers_.push_back({now_ + seconds, order_++, slot, gens_[slot], frame_});
+        stagedTimers_.push_back(
+            {{TimerQueue::KeyOf(now_ + seconds), order_++, slot, gens_[slot]}, frame_});
     }
     bool Finished(SequenceHandle h) const { return !Running(h); }
 
@@ -98,11 +100,10 @@ class Scheduler {
         std::string_view name;  // interned
         std::vector<SequenceHandle> waiters;
     };
-    // Every wait remembers the frame it was made in: nothing resumes in that same frame.
-    struct Timer {
-        double due;
-        uint64_t order;
-        uint32_t slot, gen;
+    // Every wait remembers the frame it was made in: nothing resumes in that same frame, so a
+    // timed wait joins the queue only in a later frame.
+    struct StagedTimer {
+        TimerQueue::Entry entry;
         int64_t frame;
     };
     struct Poll {
@@ -151,7 +152,8 @@ class Scheduler {
     std::vector<uint32_t> gens_;  // per record; bumped when it ends, so stale entries never match
     std::vector<RecCold> cold_;
     std::vector<uint32_t> free_;
-    std::vector<Timer> heap_, stagedTimers_;
+    TimerQueue timers_;
+    std::vector<StagedTimer> stagedTimers_;
     std::vector<Pending> nextFrame_, stagedNext_, endOfFrame_, fixedStep_, ready_;
     std::vector<Pending> spare_;  // the storage of the last pass, kept so passes do not allocate
     std::vector<Poll> polls_, stagedPolls_;

@@ -91,6 +91,11 @@ class DissolveFields : public engine::Behaviour {
     static constexpr const char* kPattern = "_DissolveTex";
     static constexpr const char* kRimColor = "_DissolveEmissionColor";
     static constexpr const char* kRimThickness = "_DissolveEmissionThickness";
+    // Their ids, resolved once: the burn sets the power every frame.
+    static inline const int kPowerId = engine::Shader::PropertyToID(kPower);
+    static inline const int kPatternId = engine::Shader::PropertyToID(kPattern);
+    static inline const int kRimColorId = engine::Shader::PropertyToID(kRimColor);
+    static inline const int kRimThicknessId = engine::Shader::PropertyToID(kRimThickness);
     // "_DissolvePower" = sliceAmount x kPowerScale + kPowerBase.
     static constexpr float kPowerScale = 0.7833269f;
     static constexpr float kPowerBase = 0.65f;
@@ -138,12 +143,12 @@ class DissolveFields : public engine::Behaviour {
     void SetUp() {
         engine::Material& m = OwnMaterial();
         m.SetShader(dissolveShader.get());
-        m.SetColor(kRimColor, dissolveEmissionColor);
-        m.SetFloat(kRimThickness, -0.05f);
-        m.SetTexture(kPattern, dissolvePattern.get());
+        m.SetColor(kRimColorId, dissolveEmissionColor);
+        m.SetFloat(kRimThicknessId, -0.05f);
+        m.SetTexture(kPatternId, dissolvePattern.get());
         float x = engine::Random::Range(1.0f, 10.0f);
         float y = engine::Random::Range(1.0f, 10.0f);
-        m.SetTextureOffset(kPattern, {x, y});
+        m.SetTextureOffset(kPatternId, {x, y});
         dissolve = true;
     }
 };
@@ -181,8 +186,8 @@ class DissolveBase : public DissolveFields {
         float dt = engine::Time::deltaTime();
         engine::Material& m = OwnMaterial();
         sliceAmount -= dt * dissolveSpeed;
-        m.SetFloat(kPower, sliceAmount * kPowerScale + kPowerBase);
-        if (m.GetFloat(kPower) < steps.stopPower) dissolve = false;
+        m.SetFloat(kPowerId, sliceAmount * kPowerScale + kPowerBase);
+        if (m.GetFloat(kPowerId) < steps.stopPower) dissolve = false;
         if constexpr (steps.end != DissolveEnd::None) {
             RespawnTime += dt;
             if constexpr (steps.end == DissolveEnd::Destroy) {

@@ -128,6 +128,55 @@ TEST(Material, PropertiesReadBackWithShaderDefaultsAndHasPropertyKnowsBoth) {
     EXPECT_TRUE(r.w.trace().Has("material", "wall"));
 }
 
+TEST(Material, PropertyIdsAndNamesReachTheSameValues) {
+    AssetRig r;
+    r.Load(kAssets);
+    Material* m = r.db().Find<Material>("wall");
+    const int power = Shader::PropertyToID("_DissolvePower");
+    const int color = Shader::PropertyToID("_Color");
+    EXPECT_NE(power, color);
+    EXPECT_EQ(Shader::PropertyToID("_DissolvePower"), power) << "an id is made once";
+    EXPECT_EQ(Shader::FindPropertyID("_DissolvePower"), power);
+    EXPECT_EQ(Shader::PropertyName(power), "_DissolvePower");
+    EXPECT_EQ(Shader::FindPropertyID("_NeverAskedFor"), -1);
+    EXPECT_EQ(Shader::FindPropertyID("_NeverAskedFor"), -1) << "asking does not add it";
+    EXPECT_EQ(Shader::PropertyName(-1), "");
+    // Loaded by name, read by id; set by id, read by name; defaults by id too.
+    EXPECT_EQ(m->GetColor(color), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(m->GetFloat(power), 1.f) << "the shader's default";
+    m->SetFloat(power, 0.4f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_DissolvePower"), 0.4f);
+    m->SetFloat("_DissolvePower", 0.3f);
+    EXPECT_FLOAT_EQ(m->GetFloat(power), 0.3f);
+    const int tex = Shader::PropertyToID("_DissolveTex");
+    m->SetTextureOffset(tex, {2, 5});
+    EXPECT_EQ(m->GetTextureOffset("_DissolveTex"), Vec2(2, 5));
+    EXPECT_EQ(m->GetTexture(tex), r.db().Find<Texture>("noise"));
+    // A change by id is traced under the property's name.
+    auto changes = r.w.trace().OfKind("material");
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].detail, "_DissolvePower 0.4");
+    EXPECT_EQ(changes[2].detail, "_DissolveTex.offset (2,5)");
+}
+
+TEST(Material, ARendererGivenAnotherMaterialCopiesThatOneNotItsOldCopy) {
+    AssetRig r;
+    r.Load(kAssets);
+    auto& mr = r.w.Create("Doll").AddComponent<MeshRenderer>();
+    mr.SetSharedMaterial(r.db().Find<Material>("wall"));
+    Material* first = mr.material();
+    ASSERT_EQ(mr.material(), first);
+    Material* plain = r.db().Find<Material>("plain");
+    mr.SetSharedMaterial(plain);
+    Material* second = mr.material();
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, plain);
+    EXPECT_EQ(second->name, "plain (Instance)");
+    EXPECT_EQ(mr.material(), second);
+    mr.SetSharedMaterial(first);  // its own old copy again: kept, not copied a second time
+    EXPECT_EQ(mr.material(), first);
+}
+
 TEST(Shader, FindMatchesTheExactNameAndIsSilentOtherwise) {
     AssetRig r;
     r.Load(kAssets);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "support/World.h"
 
 using namespace engine;
@@ -238,4 +242,94 @@ TEST_F(SequenceTest, AWaitOfADestroyedOwnerNeverResumesNorWakesTheSequenceReusin
     EXPECT_FALSE(w.world().scheduler().Running(old));
     EXPECT_TRUE(w.world().scheduler().Running(fresh));
     EXPECT_EQ(r.steps, std::vector<std::string>{"tick"});  // once, not again for the stale wait
+}
+
+namespace {
+// Timed waits that write "tag@frame" into a shared log when they end.
+class Timed : public Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    Sequence Once(std::string tag, double seconds) {
+        co_await Wait(seconds);
+        log->push_back(tag + "@" + std::to_string(Time::frameCount()));
+    }
+    // Waits each of `waits` in turn, as a flickering light does, noting (frame, id) each time.
+    Sequence Loop(int id, std::vector<double> waits, std::vector<std::pair<int, int>>* out) {
+        for (double s : waits) {
+            co_await Wait(s);
+            out->push_back({Time::frameCount(), id});
+        }
+    }
+};
+}  // namespace
+
+TEST_F(SequenceTest, TimedWaitsDueInOneFrameResumeEarliestFirstThenInTheOrderMade) {
+    std::vector<std::string> log;
+    auto& t = w.Create("T").Add<Timed>();
+    t.log = &log;
+    struct Case {
+        const char* tag;
+        double seconds;
+    };
+    // Frames end at 1/60 s steps: 0.01 is due in frame 1; 0.02 to 0.03 in frame 2.
+    for (Case k :
+         {Case{"late", 0.03}, Case{"early", 0.02}, Case{"middle", 0.025}, Case{"early too", 0.02},
+          Case{"never", std::nan("")}, Case{"first", 0.01}, Case{"now", 0}, Case{"overdue", -1}})
+        t.StartSequence(t.Once(k.tag, k.seconds));
+    w.Tick(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"overdue@1", "now@1", "first@1", "early@2",
+                                             "early too@2", "middle@2", "late@2"}));
+    EXPECT_EQ(w.world().scheduler().ActiveCount(), 1u) << "the NaN wait still waits";
+}
+
+TEST_F(SequenceTest, ManyLoopingTimedWaitsFollowTheClockExactlyAndStoppedOnesDropOut) {
+    // 300 sequences waiting random lengths again and again, against a model of the rule: a wait
+    // made at game time t for s seconds ends in the first later frame whose time reaches t + s;
+    // those ending in one frame go earliest first, equal ones in the order they were made.
+    constexpr int kSeqs = 300, kWaits = 12, kFrames = 90, kStopAt = 30;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> length(0.0, 0.12);
+    std::vector<std::vector<double>> waits(kSeqs);
+    for (auto& v : waits)
+        for (int i = 0; i < kWaits; ++i) v.push_back(length(rng));
+    std::vector<std::pair<int, int>> seen;
+    std::vector<Timed*> owners;
+    for (int id = 0; id < kSeqs; ++id) {
+        auto& t = w.Create("T" + std::to_string(id)).Add<Timed>();
+        t.StartSequence(t.Loop(id, waits[id], &seen));
+        owners.push_back(&t);
+    }
+    w.Tick(kStopAt);
+    for (int id = 0; id < kSeqs; id += 7) owners[id]->StopAllSequences();
+    w.Tick(kFrames - kStopAt);
+
+    struct Pending {
+        double due;
+        uint64_t order;
+        int id, next, madeIn;
+    };
+    std::vector<Pending> pending;
+    uint64_t order = 0;
+    for (int id = 0; id < kSeqs; ++id) pending.push_back({waits[id][0], order++, id, 1, 0});
+    std::vector<std::pair<int, int>> expected;
+    double now = 0;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        now += test::kFrame;
+        if (frame == kStopAt + 1)
+            std::erase_if(pending, [](const Pending& p) { return p.id % 7 == 0; });
+        std::vector<Pending> due, later;
+        for (const Pending& p : pending)
+            (p.madeIn < frame && p.due <= now + 1e-7 ? due : later).push_back(p);
+        std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        for (const Pending& p : due) {
+            expected.push_back({frame, p.id});
+            if (p.next < kWaits)
+                later.push_back({now + waits[p.id][p.next], order++, p.id, p.next + 1, frame});
+        }
+        pending = std::move(later);
+    }
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_EQ(seen, expected);
 }
