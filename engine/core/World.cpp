@@ -99,9 +99,14 @@ void World::Refresh(Component& c) {
     bool should = go.activeInHierarchy_ && !go.destroying_ && c.enabledFlag() && !c.destroying_;
     if (should && !c.live_) {
         c.live_ = true;
-        if (c.started_)
+        if (c.started_) {
             AddToLists(c);
-        else if (!c.startQueued_) {
+        } else if (!ci || (!ci->hooks.Start && !ci->hooks.Update && !ci->hooks.FixedUpdate &&
+                           !ci->hooks.LateUpdate && !ci->hooks.OnGUI)) {
+            // Nothing to start and no per-frame list to join (a collider, a renderer): started
+            // now, so a scene of many such parts costs its first frame nothing.
+            c.started_ = true;
+        } else if (!c.startQueued_) {
             c.startQueued_ = true;
             pendingStart_.push_back(&c);
         }

@@ -21,6 +21,19 @@ class Probe : public Behaviour {
     void OnDisable() { Note(id + ".OnDisable"); }
     void OnDestroy() { Note(id + ".OnDestroy"); }
 };
+
+class UpdateOnly : public Behaviour {
+  public:
+    void Update() { Note("u.Update"); }
+};
+class Spawner : public Behaviour {
+  public:
+    void Update() {
+        if (!spawned) spawned = &gameObject().AddComponent<UpdateOnly>();
+    }
+    UpdateOnly* spawned = nullptr;
+};
+class DataOnly : public Component {};
 }  // namespace
 
 class Lifecycle : public ::testing::Test {
@@ -41,6 +54,22 @@ TEST_F(Lifecycle, AwakeEnableStartUpdateInFrameOrder) {
     p.SetEnabled(false);
     w.Tick();
     EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable"}));
+}
+
+// A part with no hooks at all is started as it is enabled (a big scene of colliders costs its
+// first frame nothing); one with only an Update still waits for the next frame's start pass.
+TEST_F(Lifecycle, HooklessPartsStartAtOnceUpdatersWaitForTheNextFrame) {
+    test::TestWorld w;
+    auto& data = w.Create("Data").Add<DataOnly>();
+    EXPECT_TRUE(data.started());
+    auto& spawner = w.Create("Spawner").Add<Spawner>();
+    w.Tick();
+    ASSERT_NE(spawner.spawned, nullptr);
+    EXPECT_FALSE(spawner.spawned->started());
+    EXPECT_TRUE(calls.empty()) << "made during Update, it does not update in that frame";
+    w.Tick();
+    EXPECT_TRUE(spawner.spawned->started());
+    EXPECT_EQ(calls, (std::vector<std::string>{"u.Update"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
