@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/CommandLine.h"
 #include "app/PlayScript.h"
 #include "app/Runner.h"
 #include "app/ScreenSize.h"
@@ -478,14 +479,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << cli.help();
         return kExitUsage;
     }
-    std::vector<const char*> argv = {"nighttape"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    try {
-        cli.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        int code = cli.exit(e, out, err);
-        return code == 0 ? kExitOk : kExitUsage;
-    }
+    if (auto code = ParseCommandLine(cli, "nighttape", args, out, err)) return *code;
 
     auto dataDir = [&]() -> std::optional<fs::path> {
         if (!data.empty()) return fs::path(data);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <png.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "app/ScreenSize.h"
 #include "app/StopSignals.h"
@@ -30,6 +30,7 @@
 #include "frontend/input/ScriptedInput.h"
 #include "frontend/inspector/Inspector.h"
 #include "frontend/movie/MovieView.h"
+#include "frontend/render/PngFile.h"
 #include "game/register.h"
 
 namespace frontend {
@@ -41,35 +42,6 @@ namespace {
 // The longest real frame the game is told about: a stall (a window drag, a slow disk) is not
 // a jump of seconds.
 constexpr double kMaxFrameTime = 0.1;
-
-bool WritePng(const fs::path& file, int w, int h, const std::vector<uint8_t>& rgba,
-              std::string& error) {
-    FILE* f = std::fopen(file.string().c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        error = "cannot encode " + file.string();
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * w * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    bool ok = std::fclose(f) == 0;
-    if (!ok) error = "cannot write " + file.string();
-    return ok;
-}
 
 struct PlayOptions {
     fs::path content = "content";
@@ -247,7 +219,7 @@ int Play(const PlayOptions& opts, std::ostream& out, std::ostream& err) {
             quit = timeUp || app->quitRequested();
             if (quit && !opts.screenshot.empty()) {
                 std::string error;
-                if (!WritePng(opts.screenshot, dw, dh, device->ReadPixels(), error)) {
+                if (!WriteRgbaPng(opts.screenshot, dw, dh, device->ReadPixels(), error)) {
                     err << "nighttape: " << error << "\n";
                     status = runner::kExitFailed;
                 } else {
@@ -301,14 +273,7 @@ int PlayMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
                            ->check(CLI::PositiveNumber)
                            ->type_name("N");
 
-    std::vector<const char*> argv = {"nighttape play"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    try {
-        cli.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        int code = cli.exit(e, out, err);
-        return code == 0 ? runner::kExitOk : runner::kExitUsage;
-    }
+    if (auto code = runner::ParseCommandLine(cli, "nighttape play", args, out, err)) return *code;
     if (dataOpt->count() && data.empty()) {
         err << "nighttape: --data needs a folder, got an empty name\n";
         return runner::kExitUsage;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "app/ScreenSize.h"
 #include "engine/app/Application.h"
@@ -68,14 +69,7 @@ int ShotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto* sizeOpt =
         cli.add_option("--size", size, "Picture size in pixels (default: the project's screen)")
             ->type_name("WxH");
-    std::vector<const char*> argv = {"nighttape shot"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    try {
-        cli.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        int code = cli.exit(e, out, err);
-        return code == 0 ? runner::kExitOk : runner::kExitUsage;
-    }
+    if (auto code = runner::ParseCommandLine(cli, "nighttape shot", args, out, err)) return *code;
     auto fail = [&](int code, const std::string& msg) {
         err << "nighttape shot: " << msg << "\n";
         return code;
