@@ -115,15 +115,19 @@ void TouchControls::OnEnable() {
         }
 }
 
-void TouchControls::OnDestroy() {
+void TouchControls::Unlist() {
     if (!listed_) return;
     listed_ = false;
     if (auto* rt = Runtime::TryCurrent())
         if (auto* list = rt->TryGet<TouchControlsList>()) std::erase(list->enabled, this);
 }
 
+void TouchControls::OnDestroy() {
+    Unlist();
+}
+
 void TouchControls::OnDisable() {
-    OnDestroy();
+    Unlist();
     fingers_.clear();
     moveFinger_ = lookFinger_ = -1;
     move_ = lookDelta_ = {};

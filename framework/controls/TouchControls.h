@@ -56,6 +56,7 @@ class TouchControls : public engine::Behaviour {
   private:
     enum class Control { Move, Look, Run, Interact, Record };
     bool Live(const engine::Ref<engine::GameObject>& shown) const;
+    void Unlist();  // out of the run's list of enabled controls
     bool Hit(Control c, engine::Vec2 p) const;
     void Press(Control c);
 
